@@ -1,0 +1,191 @@
+#include "annotation/frame_gt.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "annotation/saturating_cast.h"
+
+namespace velmora {
+
+namespace {
+
+bool matches_any(const GtBox& box, const std::vector<LabelId>& pairs) {
+    return std::any_of(pairs.begin(), pairs.end(), [&](const LabelId& pair) {
+        return pair.label == box.label && pair.id == box.id;
+    });
+}
+
+}  // namespace
+
+void FrameGt::reset() {
+    FrameGt fresh;
+    fresh.width = width;
+    fresh.height = height;
+    fresh.depth = depth;
+    *this = std::move(fresh);
+}
+
+int FrameGt::append(GtBox box, double aspect, int tracker_slot) {
+    boxes_.push_back(std::move(box));
+    aspect_.push_back(aspect);
+    tracker_slot_.push_back(tracker_slot);
+    modified_.push_back(false);
+    dirty_ = true;
+    return count() - 1;
+}
+
+void FrameGt::erase_at(int index) {
+    boxes_.erase(boxes_.begin() + index);
+    aspect_.erase(aspect_.begin() + index);
+    tracker_slot_.erase(tracker_slot_.begin() + index);
+    modified_.erase(modified_.begin() + index);
+    dirty_ = true;
+}
+
+int FrameGt::append_box(int id, int difficult, int tracker_slot, const BoxRect& rect,
+                        const std::string& label, double aspect) {
+    if (rect.w <= 0 || rect.h <= 0) return -1;
+    GtBox box;
+    box.x = rect.x;
+    box.y = rect.y;
+    box.w = rect.w;
+    box.h = rect.h;
+    box.label = label;
+    box.id = id;
+    box.difficult = difficult;
+    const double ratio = aspect > 0 ? aspect : static_cast<double>(rect.w) / rect.h;
+    return append(std::move(box), ratio, tracker_slot);
+}
+
+int FrameGt::append_new(int id, int difficult, int tracker_slot, const BoxRect& rect,
+                        const std::string& label, double aspect) {
+    const int index = append_box(id, difficult, tracker_slot, rect, label, aspect);
+    if (index >= 0) boxes_[index].is_new = true;
+    return index;
+}
+
+void FrameGt::append_copy(const GtBox& box, double aspect, bool aspect_from_normalized,
+                          int tracker_slot) {
+    double ratio = aspect;
+    if (ratio <= 0) {
+        ratio = aspect_from_normalized ? static_cast<double>(box.nw) / box.nh
+                                       : static_cast<double>(box.w) / box.h;
+    }
+    append(box, ratio, tracker_slot);
+}
+
+int FrameGt::set_label(int index, const std::string& label) {
+    if (!valid_index(index)) return -1;
+    boxes_[index].label = label;
+    dirty_ = true;
+    return index;
+}
+
+int FrameGt::set_label_id_difficult(int index, const std::string& label, int id, int difficult) {
+    if (!valid_index(index)) return -1;
+    GtBox& box = boxes_[index];
+    box.label = label;
+    box.id = id;
+    box.difficult = difficult;
+    dirty_ = true;
+    return index;
+}
+
+int FrameGt::set_rect(int index, const BoxRect& rect, bool keep_aspect) {
+    if (!valid_index(index) || rect.w <= 0 || rect.h <= 0) return -1;
+    GtBox& box = boxes_[index];
+    box.x = rect.x;
+    box.y = rect.y;
+    box.w = rect.w;
+    box.h = rect.h;
+    modified_[index] = true;
+    if (!keep_aspect) aspect_[index] = static_cast<double>(rect.w) / rect.h;
+    dirty_ = true;
+    return index;
+}
+
+void FrameGt::set_classid(int index, int classid) {
+    if (valid_index(index)) boxes_[index].classid = classid;
+}
+
+void FrameGt::set_tracker_slot(int index, int tracker_slot) {
+    if (valid_index(index)) tracker_slot_[index] = tracker_slot;
+}
+
+void FrameGt::clear_modified(int index) {
+    if (valid_index(index)) modified_[index] = false;
+}
+
+void FrameGt::erase(int index) {
+    if (valid_index(index)) erase_at(index);
+}
+
+int FrameGt::clear_boxes() {
+    if (boxes_.empty()) return -1;
+    boxes_.clear();
+    aspect_.clear();
+    tracker_slot_.clear();
+    modified_.clear();
+    dirty_ = true;
+    return 0;
+}
+
+int FrameGt::remove_by_label_id(const std::string& label, int id) {
+    int removed = 0;
+    for (int i = 0; i < count();) {
+        if (boxes_[i].label == label && boxes_[i].id == id) {
+            erase_at(i);
+            ++removed;
+        } else {
+            ++i;
+        }
+    }
+    return removed;
+}
+
+int FrameGt::keep_only(const std::vector<LabelId>& pairs) {
+    int removed = 0;
+    for (int i = 0; i < count();) {
+        if (!matches_any(boxes_[i], pairs)) {
+            erase_at(i);
+            ++removed;
+        } else {
+            ++i;
+        }
+    }
+    return removed;
+}
+
+int FrameGt::cancel_last_new(const std::vector<LabelId>& pairs) {
+    for (int i = count() - 1; i >= 0; --i) {
+        if (!boxes_[i].is_new) continue;
+        if (!pairs.empty() && matches_any(boxes_[i], pairs)) continue;
+        erase_at(i);
+        return i;
+    }
+    return -1;
+}
+
+void FrameGt::clear_new_flags() {
+    for (GtBox& box : boxes_)
+        box.is_new = false;
+}
+
+void FrameGt::resolve_normalized() {
+    if (boxes_.empty()) {
+        normalized_ = false;
+        return;
+    }
+    if (!normalized_ || width <= 0 || height <= 0) return;
+    const float fw = static_cast<float>(width);
+    const float fh = static_cast<float>(height);
+    for (GtBox& box : boxes_) {
+        box.x = truncate_to_int(fw * box.nx + 0.5f);
+        box.y = truncate_to_int(fh * box.ny + 0.5f);
+        box.w = truncate_to_int(fw * box.nw + 0.5f);
+        box.h = truncate_to_int(fh * box.nh + 0.5f);
+    }
+    normalized_ = false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "annotation/selected_trajectories.h"
+
+namespace velmora {
+namespace {
+
+// 25 frames; "car" 4 on frames 7..12 and 14..20 (a gap at 13), "person" 1 on 5..22.
+GtSequence two_objects() {
+    GtSequence sequence;
+    sequence.resize(25);
+    for (int f = 5; f <= 22; ++f)
+        sequence[f].append_box(1, 0, -1, {0, 0, 10, 10}, "person");
+    for (int f = 7; f <= 20; ++f) {
+        if (f != 13) sequence[f].append_box(4, 0, -1, {20, 0, 10, 10}, "car");
+    }
+    for (FrameGt& frame : sequence.frames)
+        frame.mark_clean();
+    return sequence;
+}
+
+int car_index(const GtSequence& sequence, int frame) {
+    for (int i = 0; i < sequence[frame].count(); ++i) {
+        if (sequence[frame].box(i).label == "car") return i;
+    }
+    return -1;
+}
+
+TEST(SelectedTrajectoriesTest, ToggleSelectsUpToTheGapAndDeselectsFromAnyFrame) {
+    const GtSequence sequence = two_objects();
+    SelectedTrajectories selected;
+    selected.toggle(sequence, 10, car_index(sequence, 10));
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0], (Trajectory{"car", 4, 7, 12}));
+
+    selected.toggle(sequence, 16, car_index(sequence, 16));
+    ASSERT_EQ(selected.size(), 2);
+    EXPECT_EQ(selected[1], (Trajectory{"car", 4, 14, 20}));
+
+    selected.toggle(sequence, 7, car_index(sequence, 7));
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].first, 14);
+}
+
+TEST(SelectedTrajectoriesTest, ToggleReachesTheEndsOfTheSequence) {
+    GtSequence sequence;
+    sequence.resize(3);
+    for (FrameGt& frame : sequence.frames)
+        frame.append_box(-1, 0, -1, {0, 0, 5, 5}, "a");
+    SelectedTrajectories selected;
+    selected.toggle(sequence, 1, 0);
+    EXPECT_EQ(selected[0], (Trajectory{"a", -1, 0, 2}));
+}
+
+TEST(SelectedTrajectoriesTest, QueriesByFrame) {
+    const GtSequence sequence = two_objects();
+    SelectedTrajectories selected;
+    selected.toggle(sequence, 10, car_index(sequence, 10));
+    selected.toggle(sequence, 10, 0);  // person 1, frames 5..22
+
+    EXPECT_EQ(selected.find(12, "car", 4), 0);
+    EXPECT_EQ(selected.find(13, "car", 4), -1);
+    EXPECT_EQ(selected.find(6, "person", 1), 1);
+    EXPECT_EQ(selected.find(6, "person", 2), -1);
+    EXPECT_TRUE(selected.any_active(22));
+    EXPECT_FALSE(selected.any_active(23));
+    EXPECT_EQ(selected.active_at(8), (std::vector<LabelId>{{"car", 4}, {"person", 1}}));
+    EXPECT_EQ(selected.active_at(15), (std::vector<LabelId>{{"person", 1}}));
+    EXPECT_EQ(selected.member_boxes(sequence, 8), (std::vector<int>{0, 1}));
+    EXPECT_EQ(selected.member_boxes(sequence, 4), (std::vector<int>{}));
+
+    selected.remove(0);
+    EXPECT_EQ(selected.size(), 1);
+    selected.clear();
+    EXPECT_TRUE(selected.empty());
+}
+
+TEST(SelectedTrajectoriesTest, TruncateAfterDeletesTheContinuation) {
+    GtSequence sequence = two_objects();
+    sequence[5].append_box(4, 0, -1, {0, 0, 5, 5}, "car");  // outside the trajectory
+    sequence[5].mark_clean();
+    SelectedTrajectories selected;
+    selected.toggle(sequence, 16, car_index(sequence, 16));  // car 14..20
+    bool unsaved = false;
+    selected.truncate_after(sequence, 15, unsaved);
+
+    EXPECT_EQ(selected[0], (Trajectory{"car", 4, 14, 15}));
+    EXPECT_TRUE(unsaved);
+    for (int f = 16; f <= 20; ++f) {
+        EXPECT_EQ(car_index(sequence, f), -1) << f;
+        EXPECT_TRUE(sequence[f].dirty()) << f;
+        EXPECT_EQ(sequence[f].count(), 1) << f;  // the person stays
+    }
+    EXPECT_NE(car_index(sequence, 15), -1);
+    EXPECT_FALSE(sequence[15].dirty());
+    EXPECT_NE(car_index(sequence, 5), -1);
+}
+
+TEST(SelectedTrajectoriesTest, TruncateAfterIgnoresTrajectoriesNotContainingTheFrame) {
+    GtSequence sequence = two_objects();
+    SelectedTrajectories selected;
+    selected.toggle(sequence, 8, car_index(sequence, 8));  // car 7..12
+    bool unsaved = false;
+    selected.truncate_after(sequence, 13, unsaved);
+    EXPECT_EQ(selected[0].last, 12);
+    EXPECT_FALSE(unsaved);
+    EXPECT_FALSE(sequence.any_dirty());
+}
+
+TEST(SelectedTrajectoriesTest, RelabelRewritesEveryBoxOfTheTrajectory) {
+    GtSequence sequence = two_objects();
+    SelectedTrajectories selected;
+    selected.toggle(sequence, 8, car_index(sequence, 8));  // car 7..12
+    bool unsaved = false;
+    selected.relabel(sequence, 0, "truck", 9, 1, unsaved);
+
+    EXPECT_TRUE(unsaved);
+    EXPECT_EQ(selected[0], (Trajectory{"truck", 9, 7, 12}));
+    for (int f = 7; f <= 12; ++f) {
+        const GtBox& box = sequence[f].box(1);  // the person comes first
+        EXPECT_EQ(box.label, "truck") << f;
+        EXPECT_EQ(box.id, 9) << f;
+        EXPECT_EQ(box.difficult, 1) << f;
+    }
+    EXPECT_NE(car_index(sequence, 14), -1);  // the part after the gap keeps its label
+    EXPECT_FALSE(sequence[14].dirty());
+}
+
+}  // namespace
+}  // namespace velmora
