@@ -1,0 +1,161 @@
+#include "app/panel_model.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace velmora {
+
+const ControlState& PanelModel::at(int id) const {
+    const auto it = controls_.find(id);
+    if (it == controls_.end()) {
+        throw std::out_of_range("PanelModel: no control " + std::to_string(id));
+    }
+    return it->second;
+}
+
+ControlState& PanelModel::at(int id) {
+    return const_cast<ControlState&>(std::as_const(*this).at(id));
+}
+
+template <typename Change>
+void PanelModel::change(int id, Change&& apply) {
+    Listener listener;
+    {
+        std::lock_guard lock(mutex_);
+        apply(at(id));
+        listener = listener_;
+    }
+    if (listener) listener(id);
+}
+
+void PanelModel::add(const ControlState& control) {
+    std::lock_guard lock(mutex_);
+    if (controls_.count(control.id) == 0) order_.push_back(control.id);
+    controls_[control.id] = control;
+}
+
+bool PanelModel::has(int id) const {
+    std::lock_guard lock(mutex_);
+    return controls_.count(id) != 0;
+}
+
+ControlState PanelModel::get(int id) const {
+    std::lock_guard lock(mutex_);
+    return at(id);
+}
+
+std::vector<int> PanelModel::ids() const {
+    std::lock_guard lock(mutex_);
+    return order_;
+}
+
+void PanelModel::set_listener(Listener listener) {
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+}
+
+void PanelModel::set_enabled(int id, bool enabled) {
+    change(id, [&](ControlState& c) { c.enabled = enabled; });
+}
+
+bool PanelModel::enabled(int id) const {
+    std::lock_guard lock(mutex_);
+    return at(id).enabled;
+}
+
+void PanelModel::set_text(int id, const std::string& text) {
+    change(id, [&](ControlState& c) { c.text = text; });
+}
+
+std::string PanelModel::text(int id) const {
+    std::lock_guard lock(mutex_);
+    return at(id).text;
+}
+
+void PanelModel::set_checked(int id, bool checked) {
+    change(id, [&](ControlState& c) { c.checked = checked; });
+}
+
+bool PanelModel::checked(int id) const {
+    std::lock_guard lock(mutex_);
+    return at(id).checked;
+}
+
+void PanelModel::clear_items(int id) {
+    change(id, [&](ControlState& c) {
+        c.items.clear();
+        c.selection = -1;
+    });
+}
+
+int PanelModel::add_item(int id, const std::string& text, int data) {
+    int index = -1;
+    change(id, [&](ControlState& c) {
+        c.items.push_back({text, data});
+        index = static_cast<int>(c.items.size()) - 1;
+    });
+    return index;
+}
+
+std::vector<ComboItem> PanelModel::items(int id) const {
+    std::lock_guard lock(mutex_);
+    return at(id).items;
+}
+
+void PanelModel::set_selection(int id, int index) {
+    change(id, [&](ControlState& c) {
+        c.selection = index >= 0 && index < static_cast<int>(c.items.size()) ? index : -1;
+    });
+}
+
+int PanelModel::selection(int id) const {
+    std::lock_guard lock(mutex_);
+    return at(id).selection;
+}
+
+int PanelModel::selected_data(int id, int fallback) const {
+    std::lock_guard lock(mutex_);
+    const ControlState& c = at(id);
+    return c.selection >= 0 ? c.items[c.selection].data : fallback;
+}
+
+void PanelModel::set_drop_down_extra_width(int id, int pixels) {
+    change(id, [&](ControlState& c) { c.drop_down_extra_width = pixels; });
+}
+
+void PanelModel::set_slider_range(int id, int min, int max) {
+    change(id, [&](ControlState& c) {
+        c.slider_min = min;
+        c.slider_max = max;
+    });
+}
+
+void PanelModel::set_slider_position(int id, int position) {
+    change(id, [&](ControlState& c) { c.slider_position = position; });
+}
+
+int PanelModel::slider_position(int id) const {
+    std::lock_guard lock(mutex_);
+    return at(id).slider_position;
+}
+
+void PanelModel::set_slider_page(int id, int page) {
+    change(id, [&](ControlState& c) { c.slider_page = page; });
+}
+
+void PanelModel::set_focus(int id) {
+    Listener listener;
+    {
+        std::lock_guard lock(mutex_);
+        focus_ = id;
+        listener = listener_;
+    }
+    if (listener) listener(kFocus);
+}
+
+int PanelModel::focus() const {
+    std::lock_guard lock(mutex_);
+    return focus_;
+}
+
+}  // namespace velmora

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+enum class ControlKind {
+    PushButton,
+    DefaultButton,
+    CheckBox,
+    RadioButton,
+    Slider,
+    ReadOnlyEdit,
+    DropDownList,
+    EditableCombo,
+};
+
+struct ComboItem {
+    std::string text;
+    int data = 0;
+    friend bool operator==(const ComboItem&, const ComboItem&) = default;
+};
+
+// The state of one control of the panel.
+struct ControlState {
+    int id = 0;
+    ControlKind kind = ControlKind::PushButton;
+    std::string text;             // caption, field contents or the combo's edit text
+    std::string accessible_name;  // for controls without a caption
+    bool enabled = true;
+    bool checked = false;
+    std::vector<ComboItem> items;
+    int selection = -1;
+    int slider_min = 0;
+    int slider_max = 0;
+    int slider_position = 0;
+    int slider_page = 1;
+    int drop_down_extra_width = 0;
+};
+
+// The panel's controls as data. Commands read and write it from either thread; the
+// toolkit mirrors it and is told about every change through the listener.
+class PanelModel {
+  public:
+    // Listener argument for a change of the keyboard focus.
+    static constexpr int kFocus = -1;
+    using Listener = std::function<void(int control_id)>;
+
+    void add(const ControlState& control);
+    bool has(int id) const;
+    ControlState get(int id) const;
+    // Control ids in the order they were added (the panel's layout order).
+    std::vector<int> ids() const;
+
+    // Called after every change, outside the model's lock, on the changing thread.
+    void set_listener(Listener listener);
+
+    void set_enabled(int id, bool enabled);
+    bool enabled(int id) const;
+    void set_text(int id, const std::string& text);
+    std::string text(int id) const;
+    void set_checked(int id, bool checked);
+    bool checked(int id) const;
+
+    void clear_items(int id);
+    int add_item(int id, const std::string& text, int data);
+    std::vector<ComboItem> items(int id) const;
+    // Selects item `index` (-1 for none); an index past the items selects none.
+    void set_selection(int id, int index);
+    int selection(int id) const;
+    // Item data of the selected item, or `fallback` when none is selected.
+    int selected_data(int id, int fallback) const;
+    void set_drop_down_extra_width(int id, int pixels);
+
+    void set_slider_range(int id, int min, int max);
+    void set_slider_position(int id, int position);
+    int slider_position(int id) const;
+    void set_slider_page(int id, int page);
+
+    void set_focus(int id);
+    int focus() const;
+
+  private:
+    template <typename Change>
+    void change(int id, Change&& apply);
+    const ControlState& at(int id) const;
+    ControlState& at(int id);
+
+    mutable std::mutex mutex_;
+    std::map<int, ControlState> controls_;
+    std::vector<int> order_;  // in the order the controls were added
+    int focus_ = 0;
+    Listener listener_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,17 @@
+#include "app/workspace.h"
+
+#include "app/panel_controls.h"
+
+namespace velmora {
+
+Workspace::Workspace(Platform& platform) : platform(platform) {
+    add_panel_controls(panel);
+}
+
+bool Workspace::read_config() {
+    const bool read = read_program_config(config_file_name, config);
+    colors.set_default_color(config.box_draw_color);
+    return read;
+}
+
+}  // namespace velmora
