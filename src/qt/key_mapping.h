@@ -1,0 +1,11 @@
+#pragma once
+
+class QKeyEvent;
+
+namespace velmora::qt {
+
+// The key code (Windows virtual-key number, as the core and the configuration use them) of
+// a Qt key event, or 0 for keys the program does not know.
+int key_code_of(const QKeyEvent& event);
+
+}  // namespace velmora::qt

@@ -1,0 +1,208 @@
+#include "qt_platform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+#include "key_mapping.h"
+#include "platform/key_codes.h"
+#include "ui_thread.h"
+
+namespace velmora::qt {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Velmora");
+
+class QtProgress : public Progress {
+  public:
+    QtProgress(QWidget* parent, const std::string& text, long long total, bool cancellable)
+        : total_(total > 0 ? total : 1),
+          dialog_(QString::fromStdString(text), cancellable ? QObject::tr("Cancel") : QString(), 0,
+                  1000, parent) {
+        dialog_.setWindowTitle(kCaption);
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setMinimumDuration(300);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        if (!cancellable) dialog_.setCancelButton(nullptr);
+    }
+
+    bool update(long long done) override {
+        dialog_.setValue(static_cast<int>(std::min<long long>(done, total_) * 1000 / total_));
+        QCoreApplication::processEvents();
+        return !dialog_.wasCanceled();
+    }
+
+  private:
+    long long total_;
+    QProgressDialog dialog_;
+};
+
+std::optional<std::string> chosen(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
+}  // namespace
+
+QString qt_filter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        entries << QString("%1 (%2)").arg(parts[i], patterns);
+    }
+    return entries.join(";;");
+}
+
+QtPlatform::QtPlatform(QDialog* panel)
+    : panel_(panel), image_window_(std::make_unique<QtImageWindow>(panel)) {
+    qApp->installEventFilter(this);
+}
+
+QtPlatform::~QtPlatform() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+bool QtPlatform::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key_code_of(*key);
+        if (code != 0 && !key->isAutoRepeat()) {
+            std::lock_guard lock(keys_mutex_);
+            if (event->type() == QEvent::KeyPress) {
+                held_keys_.insert(code);
+            } else {
+                held_keys_.erase(code);
+            }
+        }
+    } else if (event->type() == QEvent::ApplicationDeactivate) {
+        std::lock_guard lock(keys_mutex_);
+        held_keys_.clear();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QtPlatform::message_box(const std::string& text) {
+    run_on_ui_thread(
+        [&] { QMessageBox::information(panel_, kCaption, QString::fromStdString(text)); });
+}
+
+bool QtPlatform::ask_ok_cancel(const std::string& text) {
+    bool ok = false;
+    run_on_ui_thread([&] {
+        ok = QMessageBox::question(panel_, kCaption, QString::fromStdString(text),
+                                   QMessageBox::Ok | QMessageBox::Cancel,
+                                   QMessageBox::Ok) == QMessageBox::Ok;
+    });
+    return ok;
+}
+
+void QtPlatform::show_text(const std::string& caption, const std::string& text) {
+    run_on_ui_thread([&] {
+        QMessageBox::information(panel_, QString::fromStdString(caption),
+                                 QString::fromStdString(text));
+    });
+}
+
+std::optional<std::string> QtPlatform::pick_open_file(const FileDialogRequest& request) {
+    QString path;
+    run_on_ui_thread([&] {
+        path = QFileDialog::getOpenFileName(
+            panel_, QString::fromStdString(request.title),
+            QString::fromStdString(request.initial_folder + request.initial_name),
+            qt_filter(request.filter));
+    });
+    return chosen(path);
+}
+
+std::optional<std::string> QtPlatform::pick_save_file(const FileDialogRequest& request) {
+    QString path;
+    run_on_ui_thread([&] {
+        path = QFileDialog::getSaveFileName(
+            panel_, QString::fromStdString(request.title),
+            QString::fromStdString(request.initial_folder + request.initial_name),
+            qt_filter(request.filter));
+    });
+    return chosen(path);
+}
+
+std::optional<std::string> QtPlatform::pick_folder(const std::string& title,
+                                                   const std::string& initial_folder) {
+    QString path;
+    run_on_ui_thread([&] {
+        path = QFileDialog::getExistingDirectory(panel_, QString::fromStdString(title),
+                                                 QString::fromStdString(initial_folder));
+    });
+    return chosen(path);
+}
+
+bool QtPlatform::run_label_selector(LabelSelectorValues& values) {
+    bool ok = false;
+    run_on_ui_thread([&] {
+        QStringList labels;
+        for (const std::string& label : values.labels)
+            labels << QString::fromStdString(label);
+        const QString text =
+            QInputDialog::getItem(panel_, "Label Selector", "Label", labels, 0, true, &ok);
+        if (ok) values.text = text.toStdString();
+    });
+    return ok;
+}
+
+bool QtPlatform::run_label_id_editor(LabelIdValues& values) {
+    bool ok = false;
+    run_on_ui_thread([&] {
+        const QString text =
+            QInputDialog::getText(panel_, "Label ID Editor", "Label", QLineEdit::Normal,
+                                  QString::fromStdString(values.label), &ok);
+        if (ok) values.label = text.toStdString();
+    });
+    return ok;
+}
+
+void QtPlatform::set_wait_cursor(bool on) {
+    run_on_ui_thread([&] {
+        if (on) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    });
+}
+
+std::unique_ptr<Progress> QtPlatform::begin_progress(const std::string& text, long long total,
+                                                     bool cancellable) {
+    return std::make_unique<QtProgress>(panel_, text, total, cancellable);
+}
+
+bool QtPlatform::is_key_held(int key_code) const {
+    std::lock_guard lock(keys_mutex_);
+    return held_keys_.count(key_code) != 0;
+}
+
+void QtPlatform::serve_pending_ui_work() {
+    QCoreApplication::processEvents();
+}
+
+void QtPlatform::set_panel_topmost(bool topmost) {
+    run_on_ui_thread([&] {
+        const bool visible = panel_->isVisible();
+        panel_->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (visible) panel_->show();
+    });
+}
+
+cv::Point QtPlatform::panel_top_right() const {
+    const QRect frame = panel_->frameGeometry();
+    return {frame.x() + frame.width(), frame.y()};
+}
+
+}  // namespace velmora::qt

@@ -1,0 +1,67 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QtTest>
+
+#include "app/control_id.h"
+#include "velmora_dlg.h"
+
+using velmora::qt::CVelmoraDlg;
+
+// The real panel mirrors the workspace's panel model and feeds user actions back into it.
+class PanelWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void every_control_has_a_widget_with_a_name() {
+        CVelmoraDlg panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        for (int id : panel.workspace().panel.ids()) {
+            QWidget* widget = panel.control(id);
+            QVERIFY2(widget, qPrintable(QString("no widget for %1").arg(id)));
+            QVERIFY2(!widget->accessibleName().isEmpty() ||
+                         !widget->property("text").toString().isEmpty(),
+                     qPrintable(QString("control %1 has no name").arg(id)));
+        }
+        QCOMPARE(panel.windowTitle(), QString("Velmora"));
+        QVERIFY(!panel.control(velmora::kGtLoad)->isEnabled());
+        QVERIFY(panel.control(velmora::kOpenVideo)->isEnabled());
+        QCOMPARE(qobject_cast<QLineEdit*>(panel.control(velmora::kRangeEnd))->text(),
+                 QString("-1"));
+    }
+
+    void model_changes_from_another_thread_reach_the_widgets() {
+        CVelmoraDlg panel;
+        panel.show();
+        std::thread worker([&] {
+            panel.workspace().panel.set_text(velmora::kFrameNumber, "42");
+            panel.workspace().panel.set_enabled(velmora::kGtLoad, true);
+        });
+        worker.join();
+        auto* field = qobject_cast<QLineEdit*>(panel.control(velmora::kFrameNumber));
+        QTRY_COMPARE(field->text(), QString("42"));
+        QTRY_VERIFY(panel.control(velmora::kGtLoad)->isEnabled());
+    }
+
+    void clicks_update_the_model_and_reach_the_command_handler() {
+        CVelmoraDlg panel;
+        std::vector<int> commands;
+        panel.set_command_handler([&](int id) { commands.push_back(id); });
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+        auto* fixed_scale = qobject_cast<QCheckBox*>(panel.control(velmora::kFixedScale));
+        QTest::mouseClick(fixed_scale, Qt::LeftButton);
+        QVERIFY(panel.workspace().panel.checked(velmora::kFixedScale));
+
+        QTest::mouseClick(panel.control(velmora::kOpenVideo), Qt::LeftButton);
+        QTest::keyClick(&panel, Qt::Key_Escape);
+        QCOMPARE(commands,
+                 (std::vector<int>{velmora::kFixedScale, velmora::kOpenVideo, velmora::kExit}));
+    }
+};
+
+QTEST_MAIN(PanelWindowTest)
+#include "panel_window_test.moc"
