@@ -4,14 +4,17 @@
 
 namespace velmora {
 
-Workspace::Workspace(Platform& platform) : platform(platform) {
-    add_panel_controls(panel);
-}
+Workspace::Workspace(Platform& platform) : platform(platform) { add_panel_controls(panel); }
 
 bool Workspace::read_config() {
     const bool read = read_program_config(config_file_name, config);
     colors.set_default_color(config.box_draw_color);
     return read;
+}
+
+void Workspace::clear_trackers() {
+    for (auto& tracker : trackers) tracker.reset();
+    last_tracked_frame = -1;
 }
 
 }  // namespace velmora

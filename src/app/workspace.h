@@ -1,21 +1,30 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "annotation/auto_id_table.h"
 #include "annotation/gt_sequence.h"
 #include "annotation/selected_trajectories.h"
+#include "app/media_state.h"
 #include "app/panel_model.h"
+#include "app/panel_options.h"
 #include "config/app_config.h"
 #include "platform/platform.h"
 #include "view/color_generator.h"
+#include "view/interaction_state.h"
+#include "view/view_state.h"
+#include "zent/tracker.h"
 
 namespace velmora {
 
 // All state of the running program. The panel owns one for the whole run; commands are
 // functions over it, and they reach the user and the toolkit through `platform`.
 struct Workspace {
+    static constexpr int kTrackerSlots = 100;
+
     explicit Workspace(Platform& platform);
 
     Workspace(const Workspace&) = delete;
@@ -26,20 +35,39 @@ struct Workspace {
 
     std::string config_file_name = "velmora.yml";
     std::string settings_file_name = "velmora.sav";
+    std::string start_directory;
     AppConfig config;
     ColorGenerator colors;
+    PanelOptions options;
 
+    MediaState media;
     GtSequence sequence;
     AutoIdTable auto_ids;
     SelectedTrajectories selected_trajectories;
     bool unsaved = false;
 
-    // Set while a message box or file dialog of the panel is shown.
-    std::atomic<bool> modal_open{false};
+    ViewState view;
+    InteractionState interaction;
+
+    int range_begin = -1;
+    int range_end = -1;
+
+    std::array<std::unique_ptr<zent::Tracker>, kTrackerSlots> trackers;
+    int last_tracked_frame = -1;
+
+    // Busy flags: single bytes set by one thread and polled by the other.
+    std::atomic<bool> modal_open{false};         // a message box or file dialog is shown
+    std::atomic<bool> displaying{false};         // the worker loads a requested frame
+    std::atomic<bool> label_dialog_open{false};  // a label dialog of a gesture is shown
+    std::atomic<bool> tracking_busy{false};      // a tracking pass runs
+    std::atomic<bool> busy_gt{false};      // a ground-truth load, clear, renumber or crop runs
+    std::atomic<bool> busy_export{false};  // a save or export runs
 
     // Reads the program keys of the configuration file and hands the configured default
     // box colour to the colour generator. False when the file cannot be read.
     bool read_config();
+    // Deletes every tracker of the pool; the next tracking pass starts afresh.
+    void clear_trackers();
 };
 
 }  // namespace velmora

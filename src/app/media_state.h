@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include <opencv2/core/mat.hpp>
+#include <opencv2/videoio.hpp>
+
+namespace velmora {
+
+// What kind of media is open; the values are the codes the format checks use.
+enum class MediaKind : int { None = 0, Video = 1, SingleImage = 2, ImageFolder = 3 };
+
+// The opened media and the frame shown.
+struct MediaState {
+    bool open = false;
+    MediaKind kind = MediaKind::None;
+    cv::VideoCapture capture;
+    std::string media_folder;  // ends with '/'
+    std::string folder_name;
+    std::string file_name;
+    std::string base_name;
+    std::string extension;
+    std::vector<std::string> image_names;  // display order; one entry for a single image
+    int frame_count = 0;
+    // Read by the UI thread when pointer events arrive, written by the view worker.
+    std::atomic<int> current_frame{0};
+    int crop_offset = 0;  // video frames removed from the start by media crop
+    cv::Mat current_image;
+    int image_width = -1;
+    int image_height = -1;
+    std::string window_name;
+};
+
+}  // namespace velmora
