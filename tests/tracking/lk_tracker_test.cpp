@@ -14,13 +14,32 @@ namespace {
 namespace vt = velmora::testing;
 using velmora::LKTracker;
 
-// A 320 x 240 textured frame; its object sits around (130, 96, 60, 48).
-cv::Mat texturedFrame() {
+// A 320 x 240 scene with a 60 x 48 object: small enough to track quickly.
+vt::SceneSpec smallScene(vt::SceneMotion motion, int frames) {
     vt::SceneSpec spec;
-    spec.frameCount = 1;
+    spec.motion = motion;
+    spec.frameCount = frames;
     spec.frameSize = {320, 240};
     spec.objectSize = {60, 48};
-    return vt::makeSequence(spec).frames[0];
+    return spec;
+}
+
+// A textured frame; kObject is about where its object sits.
+cv::Mat texturedFrame() {
+    return vt::makeSequence(smallScene(vt::SceneMotion::kTranslation, 1)).frames[0];
+}
+const cv::Rect_<float> kObject(130, 96, 60, 48);
+
+// Starts the tracker on the first frame's truth and returns the mean overlap of the rest.
+double meanOverlap(LKTracker& tracker, const vt::SyntheticSequence& sequence) {
+    EXPECT_TRUE(tracker.initialize(sequence.frames[0], sequence.truth[0]));
+    double overlapSum = 0.0;
+    cv::Rect_<float> box;
+    for (size_t f = 1; f < sequence.frames.size(); ++f) {
+        tracker.track(box, sequence.frames[f]);
+        overlapSum += vt::overlap(box, sequence.truth[f]);
+    }
+    return overlapSum / static_cast<double>(sequence.frames.size() - 1);
 }
 
 // The frame scaled by `scale` about `centre` and then shifted.
@@ -85,40 +104,19 @@ TEST(LkTrackerTest, FollowsGeneratedScenes) {
                   {vt::SceneMotion::kRotation, 60},
                   {vt::SceneMotion::kIllumination, 60}};
     for (const auto& scene : scenes) {
-        vt::SceneSpec spec;
-        spec.motion = scene.motion;
-        spec.frameCount = scene.frames;
-        spec.frameSize = {320, 240};
-        spec.objectSize = {60, 48};
-        const vt::SyntheticSequence sequence = vt::makeSequence(spec);
         LKTracker tracker;
-        ASSERT_TRUE(tracker.initialize(sequence.frames[0], sequence.truth[0]));
-        double overlapSum = 0.0;
-        cv::Rect_<float> box;
-        for (int f = 1; f < scene.frames; ++f) {
-            tracker.track(box, sequence.frames[f]);
-            overlapSum += vt::overlap(box, sequence.truth[f]);
-        }
-        EXPECT_GT(overlapSum / (scene.frames - 1), 0.95) << vt::nameOf(scene.motion);
+        const vt::SyntheticSequence sequence =
+            vt::makeSequence(smallScene(scene.motion, scene.frames));
+        EXPECT_GT(meanOverlap(tracker, sequence), 0.95) << vt::nameOf(scene.motion);
     }
 }
 
 TEST(LkTrackerTest, CellsUnderAStaticOccluderBecomeOutliers) {
-    vt::SceneSpec spec;
-    spec.motion = vt::SceneMotion::kOcclusion;
-    spec.frameCount = 101;  // the bar covers the object's left third from frame 90
-    spec.frameSize = {320, 240};
-    spec.objectSize = {60, 48};
-    const vt::SyntheticSequence sequence = vt::makeSequence(spec);
+    // The bar covers the object's left third from frame 90.
+    const vt::SyntheticSequence sequence =
+        vt::makeSequence(smallScene(vt::SceneMotion::kOcclusion, 101));
     LKTracker tracker;
-    ASSERT_TRUE(tracker.initialize(sequence.frames[0], sequence.truth[0]));
-    cv::Rect_<float> box;
-    double overlapSum = 0.0;
-    for (int f = 1; f < spec.frameCount; ++f) {
-        tracker.track(box, sequence.frames[f]);
-        overlapSum += vt::overlap(box, sequence.truth[f]);
-    }
-    EXPECT_GT(overlapSum / (spec.frameCount - 1), 0.95);
+    EXPECT_GT(meanOverlap(tracker, sequence), 0.95);
 
     const zent::CTypedMatrix<unsigned char>& mask = tracker.mask();
     int leftOutliers = 0, leftCells = 0, rightOutliers = 0, rightCells = 0;
@@ -139,19 +137,18 @@ TEST(LkTrackerTest, CellsUnderAStaticOccluderBecomeOutliers) {
 
 TEST(LkTrackerTest, RejectsAWidthJumpOfMoreThanTwentyPercent) {
     const cv::Mat frame = texturedFrame();
-    const cv::Rect_<float> start(130, 96, 60, 48);
 
     LKTracker grows;
-    ASSERT_TRUE(grows.initialize(frame, start));
+    ASSERT_TRUE(grows.initialize(frame, kObject));
     cv::Rect_<float> box;
-    EXPECT_TRUE(grows.track(box, warped(frame, 1.15, centreOf(start))));
+    EXPECT_TRUE(grows.track(box, warped(frame, 1.15, centreOf(kObject))));
     EXPECT_NEAR(box.width, 69.0, 1.0);
 
     LKTracker jumps;
     setVerbose(jumps, true);
-    ASSERT_TRUE(jumps.initialize(frame, start));
+    ASSERT_TRUE(jumps.initialize(frame, kObject));
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(jumps.track(box, warped(frame, 1.25, centreOf(start))));
+    EXPECT_FALSE(jumps.track(box, warped(frame, 1.25, centreOf(kObject))));
     const std::string printed = ::testing::internal::GetCapturedStdout();
     const std::string prefix = "Invalid F2F Transform: scale_t = ";
     const size_t at = printed.find(prefix);
@@ -161,31 +158,30 @@ TEST(LkTrackerTest, RejectsAWidthJumpOfMoreThanTwentyPercent) {
 
 TEST(LkTrackerTest, AfterLosingEveryPointTheNextFrameFlowsFromTheLastAcceptedOne) {
     const cv::Mat frame = texturedFrame();
-    const cv::Rect_<float> start(130, 96, 60, 48);
     LKTracker tracker;
-    ASSERT_TRUE(tracker.initialize(frame, start));
+    ASSERT_TRUE(tracker.initialize(frame, kObject));
     cv::Rect_<float> box;
     const cv::Mat blank(frame.size(), frame.type(), cv::Scalar::all(128));
     EXPECT_FALSE(tracker.track(box, blank));
-    EXPECT_EQ(box, start);
+    EXPECT_EQ(box, kObject);
 
     EXPECT_TRUE(tracker.track(box, warped(frame, 1.0, {}, {6, 4})));
-    EXPECT_NEAR(box.x, start.x + 6, 0.5);
-    EXPECT_NEAR(box.y, start.y + 4, 0.5);
-    EXPECT_NEAR(box.width, start.width, 0.5);
+    EXPECT_NEAR(box.x, kObject.x + 6, 0.5);
+    EXPECT_NEAR(box.y, kObject.y + 4, 0.5);
+    EXPECT_NEAR(box.width, kObject.width, 0.5);
 }
 
 TEST(LkTrackerTest, KeepsTheFirstAspectRatioAndSidesOfTenPixels) {
     const cv::Mat frame = texturedFrame();
-    const cv::Rect_<float> start(140, 110, 40, 20);
+    const cv::Rect_<float> wide(140, 110, 40, 20);
     LKTracker tracker;
-    ASSERT_TRUE(tracker.initialize(frame, start));
+    ASSERT_TRUE(tracker.initialize(frame, wide));
     cv::Rect_<float> box;
     bool heldAtTen = false;
     double scale = 1.0;
     for (int f = 1; f <= 20; ++f) {
         scale *= 0.93;
-        tracker.track(box, warped(frame, scale, centreOf(start)));
+        tracker.track(box, warped(frame, scale, centreOf(wide)));
         EXPECT_NEAR(box.width / box.height, 2.0, 1e-4) << "frame " << f;
         EXPECT_GE(box.height, 10.0f - 1e-4f) << "frame " << f;
         if (f == 4) {
@@ -197,19 +193,13 @@ TEST(LkTrackerTest, KeepsTheFirstAspectRatioAndSidesOfTenPixels) {
 }
 
 TEST(LkTrackerTest, PrintsDiagnosticsOnlyWhenVerbose) {
-    vt::SceneSpec spec;
-    spec.frameCount = 10;
-    spec.frameSize = {320, 240};
-    spec.objectSize = {60, 48};
-    const vt::SyntheticSequence sequence = vt::makeSequence(spec);
+    const vt::SyntheticSequence sequence =
+        vt::makeSequence(smallScene(vt::SceneMotion::kTranslation, 10));
     for (const bool verbose : {false, true}) {
         LKTracker tracker;
         setVerbose(tracker, verbose);
         ::testing::internal::CaptureStdout();
-        tracker.initialize(sequence.frames[0], sequence.truth[0]);
-        cv::Rect_<float> box;
-        for (int f = 1; f < spec.frameCount; ++f)
-            tracker.track(box, sequence.frames[f]);
+        meanOverlap(tracker, sequence);
         const std::string printed = ::testing::internal::GetCapturedStdout();
         if (verbose)
             EXPECT_NE(printed.find("Drift restored by reference model\n"), std::string::npos);
