@@ -1,0 +1,78 @@
+#include "trackers/bench_tracker.h"
+
+#include <opencv2/tracking.hpp>
+#include <opencv2/tracking/tracking_legacy.hpp>
+
+#include "tracking/lk/lk_tracker.h"
+
+namespace velmora::bench {
+
+namespace {
+
+// Our trackers, through the timed calls the program uses.
+template <typename TrackerType>
+class OwnTracker : public BenchTracker {
+  public:
+    bool start(const cv::Mat& image, const cv::Rect_<float>& box) override {
+        return tracker_.initialize(image, box);
+    }
+    bool next(const cv::Mat& image, cv::Rect_<float>& box) override {
+        return tracker_.track(box, image);
+    }
+
+  private:
+    TrackerType tracker_;
+};
+
+// OpenCV 4 trackers work on integer boxes.
+class OpenCvTracker : public BenchTracker {
+  public:
+    explicit OpenCvTracker(cv::Ptr<cv::Tracker> tracker) : tracker_(std::move(tracker)) {}
+    bool start(const cv::Mat& image, const cv::Rect_<float>& box) override {
+        tracker_->init(image, cv::Rect(box));
+        return true;
+    }
+    bool next(const cv::Mat& image, cv::Rect_<float>& box) override {
+        cv::Rect found;
+        if (!tracker_->update(image, found)) return false;
+        box = found;
+        return true;
+    }
+
+  private:
+    cv::Ptr<cv::Tracker> tracker_;
+};
+
+// MOSSE exists only behind the legacy interface, with double boxes.
+class LegacyOpenCvTracker : public BenchTracker {
+  public:
+    explicit LegacyOpenCvTracker(cv::Ptr<cv::legacy::Tracker> tracker)
+        : tracker_(std::move(tracker)) {}
+    bool start(const cv::Mat& image, const cv::Rect_<float>& box) override {
+        return tracker_->init(image, cv::Rect2d(box));
+    }
+    bool next(const cv::Mat& image, cv::Rect_<float>& box) override {
+        cv::Rect2d found;
+        if (!tracker_->update(image, found)) return false;
+        box = found;
+        return true;
+    }
+
+  private:
+    cv::Ptr<cv::legacy::Tracker> tracker_;
+};
+
+}  // namespace
+
+const std::vector<TrackerEntry>& benchTrackers() {
+    static const std::vector<TrackerEntry> entries = {
+        {"lk", [] { return std::make_unique<OwnTracker<LKTracker>>(); }},
+        {"kcf_ref", [] { return std::make_unique<OpenCvTracker>(cv::TrackerKCF::create()); }},
+        {"csrt_ref", [] { return std::make_unique<OpenCvTracker>(cv::TrackerCSRT::create()); }},
+        {"mosse_ref",
+         [] { return std::make_unique<LegacyOpenCvTracker>(cv::legacy::TrackerMOSSE::create()); }},
+    };
+    return entries;
+}
+
+}  // namespace velmora::bench

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <opencv2/core/mat.hpp>
+#include <opencv2/core/types.hpp>
+
+#include "tracking/lk/lk_tracker_params.h"
+#include "zent/typed_matrix.h"
+
+namespace velmora {
+
+// Builds the flow pyramid of a gray image (with derivatives, window max_win, pyr_levels).
+// Reuses the buffers already in `pyramid` when the size is unchanged.
+void buildFlowPyramid(const cv::Mat& gray, std::vector<cv::Mat>& pyramid,
+                      const LKTrackerParams& params);
+
+// The object as seen on one frame: the frame, its pyramid, the box with its corners and the
+// grid of points with their inlier (0) / outlier (1) cells.
+struct LkModel {
+    cv::Mat gray;
+    std::vector<cv::Mat> pyramid;
+    cv::Rect_<float> box;
+    std::array<cv::Point2f, 4> corners;  // top-left, top-right, bottom-right, bottom-left
+    std::vector<cv::Point2f> grid;
+    zent::CTypedMatrix<unsigned char> mask;
+    int rows = 0;
+    int cols = 0;
+    float stepX = 0.0f;
+    float stepY = 0.0f;
+
+    void initialise(const cv::Mat& frameGray, const cv::Rect_<float>& objectBox,
+                    const std::vector<cv::Point2f>& points, int gridRows, int gridCols,
+                    const zent::CTypedMatrix<unsigned char>& cells, const LKTrackerParams& params);
+};
+
+std::array<cv::Point2f, 4> cornersOf(const cv::Rect_<float>& box);
+
+}  // namespace velmora

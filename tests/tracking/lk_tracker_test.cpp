@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "support/synthetic_sequence.h"
+#include "tracking/lk/lk_tracker.h"
+
+namespace {
+
+namespace vt = velmora::testing;
+using velmora::LKTracker;
+
+// A 320 x 240 scene with a 60 x 48 object: small enough to track quickly.
+vt::SceneSpec smallScene(vt::SceneMotion motion, int frames) {
+    vt::SceneSpec spec;
+    spec.motion = motion;
+    spec.frameCount = frames;
+    spec.frameSize = {320, 240};
+    spec.objectSize = {60, 48};
+    return spec;
+}
+
+// A textured frame; kObject is about where its object sits.
+cv::Mat texturedFrame() {
+    return vt::makeSequence(smallScene(vt::SceneMotion::kTranslation, 1)).frames[0];
+}
+const cv::Rect_<float> kObject(130, 96, 60, 48);
+
+// Starts the tracker on the first frame's truth and returns the mean overlap of the rest.
+double meanOverlap(LKTracker& tracker, const vt::SyntheticSequence& sequence) {
+    EXPECT_TRUE(tracker.initialize(sequence.frames[0], sequence.truth[0]));
+    double overlapSum = 0.0;
+    cv::Rect_<float> box;
+    for (size_t f = 1; f < sequence.frames.size(); ++f) {
+        tracker.track(box, sequence.frames[f]);
+        overlapSum += vt::overlap(box, sequence.truth[f]);
+    }
+    return overlapSum / static_cast<double>(sequence.frames.size() - 1);
+}
+
+// The frame scaled by `scale` about `centre` and then shifted.
+cv::Mat warped(const cv::Mat& frame, double scale, cv::Point2f centre, cv::Point2f shift = {}) {
+    cv::Mat m = cv::getRotationMatrix2D(centre, 0, scale);
+    m.at<double>(0, 2) += shift.x;
+    m.at<double>(1, 2) += shift.y;
+    cv::Mat out;
+    cv::warpAffine(frame, out, m, frame.size(), cv::INTER_LINEAR, cv::BORDER_REFLECT);
+    return out;
+}
+
+cv::Point2f centreOf(const cv::Rect_<float>& box) {
+    return {box.x + box.width / 2, box.y + box.height / 2};
+}
+
+void setVerbose(LKTracker& tracker, bool verbose) {
+    velmora::LKTrackerParams params;
+    params.verbose = verbose;
+    tracker.setParams(&params);
+}
+
+TEST(LkTrackerTest, InitNeedsTenPixelsEachWayInsideTheImage) {
+    const cv::Mat frame = texturedFrame();
+    const struct {
+        cv::Rect_<float> box;
+        bool starts;
+    } cases[] = {{{20, 20, 9, 40}, false},    {{-1, 20, 10, 40}, false},
+                 {{20, 20, 10, 10}, true},    {{311, 20, 20, 20}, false},
+                 {{400, 300, 50, 50}, false}, {{300, 220, 25, 25}, true}};
+    for (const auto& c : cases) {
+        LKTracker tracker;
+        EXPECT_EQ(tracker.initialize(frame, c.box), c.starts) << c.box;
+    }
+}
+
+TEST(LkTrackerTest, LaysAnAdaptedGridOverTheBoxAndRestartsOnANewBox) {
+    const cv::Mat frame = texturedFrame();
+    LKTracker tracker;
+    ASSERT_TRUE(tracker.initialize(frame, {50, 40, 100, 60}));
+    EXPECT_EQ(tracker.grid().cols, 21);
+    EXPECT_EQ(tracker.grid().rows, 16);
+    EXPECT_EQ(tracker.grid().points[1], cv::Point2f(55, 40));
+    EXPECT_EQ(tracker.mask().elementCount(), 21u * 16u);
+    EXPECT_EQ(std::count(tracker.mask().data, tracker.mask().data + 21 * 16, 0), 21 * 16);
+
+    ASSERT_TRUE(tracker.initialize(frame, {10, 10, 30, 30}));
+    EXPECT_EQ(tracker.grid().cols, 11);
+    EXPECT_EQ(tracker.grid().rows, 11);
+    EXPECT_EQ(tracker.mask().elementCount(), 121u);
+}
+
+// Mean overlap on short generated scenes (occlusion has its own test below). The benchmark's 640 x
+// 480 runs measured 0.92-1.00 per scene and these 320 x 240 ones 0.988-0.997; the bound leaves a
+// margin below both.
+TEST(LkTrackerTest, FollowsGeneratedScenes) {
+    const struct {
+        vt::SceneMotion motion;
+        int frames;
+    } scenes[] = {{vt::SceneMotion::kTranslation, 60},
+                  {vt::SceneMotion::kScale, 60},
+                  {vt::SceneMotion::kRotation, 60},
+                  {vt::SceneMotion::kIllumination, 60}};
+    for (const auto& scene : scenes) {
+        LKTracker tracker;
+        const vt::SyntheticSequence sequence =
+            vt::makeSequence(smallScene(scene.motion, scene.frames));
+        EXPECT_GT(meanOverlap(tracker, sequence), 0.95) << vt::nameOf(scene.motion);
+    }
+}
+
+TEST(LkTrackerTest, CellsUnderAStaticOccluderBecomeOutliers) {
+    // The bar covers the object's left third from frame 90.
+    const vt::SyntheticSequence sequence =
+        vt::makeSequence(smallScene(vt::SceneMotion::kOcclusion, 101));
+    LKTracker tracker;
+    EXPECT_GT(meanOverlap(tracker, sequence), 0.95);
+
+    const zent::CTypedMatrix<unsigned char>& mask = tracker.mask();
+    int leftOutliers = 0, leftCells = 0, rightOutliers = 0, rightCells = 0;
+    for (int r = 0; r < mask.rows; ++r) {
+        for (int c = 0; c < mask.cols; ++c) {
+            if (c < mask.cols / 4) {
+                ++leftCells;
+                leftOutliers += mask.rowPtrs[r][c];
+            } else if (c >= mask.cols / 2) {
+                ++rightCells;
+                rightOutliers += mask.rowPtrs[r][c];
+            }
+        }
+    }
+    EXPECT_GT(leftOutliers, 0.8 * leftCells);
+    EXPECT_LT(rightOutliers, 0.1 * rightCells);
+}
+
+TEST(LkTrackerTest, RejectsAWidthJumpOfMoreThanTwentyPercent) {
+    const cv::Mat frame = texturedFrame();
+
+    LKTracker grows;
+    ASSERT_TRUE(grows.initialize(frame, kObject));
+    cv::Rect_<float> box;
+    EXPECT_TRUE(grows.track(box, warped(frame, 1.15, centreOf(kObject))));
+    EXPECT_NEAR(box.width, 69.0, 1.0);
+
+    LKTracker jumps;
+    setVerbose(jumps, true);
+    ASSERT_TRUE(jumps.initialize(frame, kObject));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(jumps.track(box, warped(frame, 1.25, centreOf(kObject))));
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string prefix = "Invalid F2F Transform: scale_t = ";
+    const size_t at = printed.find(prefix);
+    ASSERT_NE(at, std::string::npos) << printed;
+    EXPECT_NEAR(std::stod(printed.substr(at + prefix.size())), 1.25, 0.02);
+}
+
+TEST(LkTrackerTest, AfterLosingEveryPointTheNextFrameFlowsFromTheLastAcceptedOne) {
+    const cv::Mat frame = texturedFrame();
+    LKTracker tracker;
+    ASSERT_TRUE(tracker.initialize(frame, kObject));
+    cv::Rect_<float> box;
+    const cv::Mat blank(frame.size(), frame.type(), cv::Scalar::all(128));
+    EXPECT_FALSE(tracker.track(box, blank));
+    EXPECT_EQ(box, kObject);
+
+    EXPECT_TRUE(tracker.track(box, warped(frame, 1.0, {}, {6, 4})));
+    EXPECT_NEAR(box.x, kObject.x + 6, 0.5);
+    EXPECT_NEAR(box.y, kObject.y + 4, 0.5);
+    EXPECT_NEAR(box.width, kObject.width, 0.5);
+}
+
+TEST(LkTrackerTest, KeepsTheFirstAspectRatioAndSidesOfTenPixels) {
+    const cv::Mat frame = texturedFrame();
+    const cv::Rect_<float> wide(140, 110, 40, 20);
+    LKTracker tracker;
+    ASSERT_TRUE(tracker.initialize(frame, wide));
+    cv::Rect_<float> box;
+    bool heldAtTen = false;
+    double scale = 1.0;
+    for (int f = 1; f <= 20; ++f) {
+        scale *= 0.93;
+        tracker.track(box, warped(frame, scale, centreOf(wide)));
+        EXPECT_NEAR(box.width / box.height, 2.0, 1e-4) << "frame " << f;
+        EXPECT_GE(box.height, 10.0f - 1e-4f) << "frame " << f;
+        if (f == 4) {
+            EXPECT_NEAR(box.width, 40 * scale, 1.5);  // it follows the shrinking
+        }
+        heldAtTen = heldAtTen || std::abs(box.height - 10.0f) < 1e-3f;
+    }
+    EXPECT_TRUE(heldAtTen);  // 40 x 20 shrunk to a quarter would be 10 x 5
+}
+
+TEST(LkTrackerTest, PrintsDiagnosticsOnlyWhenVerbose) {
+    const vt::SyntheticSequence sequence =
+        vt::makeSequence(smallScene(vt::SceneMotion::kTranslation, 10));
+    for (const bool verbose : {false, true}) {
+        LKTracker tracker;
+        setVerbose(tracker, verbose);
+        ::testing::internal::CaptureStdout();
+        meanOverlap(tracker, sequence);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        if (verbose)
+            EXPECT_NE(printed.find("Drift restored by reference model\n"), std::string::npos);
+        else
+            EXPECT_EQ(printed, "");
+    }
+}
+
+}  // namespace
