@@ -202,13 +202,35 @@ TEST(KcfTrackerTest, LocateThenRetrainMatchesUpdateAndTheResponseMapPlacesTheBox
     }
 }
 
+TEST(KcfTrackerTest, RetrainingTeachesTheModelANewAppearance) {
+    // Gray frames learn fastest (rate 0.012); after 250 rounds the first look weighs 5%.
+    const cv::Mat first = texturedFrame(CV_8UC1, 1);
+    const cv::Mat second = texturedFrame(CV_8UC1, 2);
+    const cv::Rect2f box(140, 100, 40, 40);
+    const cv::Point2f shift(6, -4);
+    cv::Mat shifted;
+    cv::warpAffine(second, shifted, cv::Matx23f(1, 0, shift.x, 0, 1, shift.y), second.size(),
+                   cv::INTER_NEAREST, cv::BORDER_REFLECT);
+
+    KCFTracker kcf;
+    ASSERT_TRUE(kcf.initialize(first, box));
+    for (int round = 0; round < 250; ++round)
+        kcf.retrainAt(second, box);
+    const KcfResponse located = kcf.locateWithResponse(shifted);
+    EXPECT_NEAR(located.box.x, box.x + shift.x, 1.0);
+    EXPECT_NEAR(located.box.y, box.y + shift.y, 1.0);
+}
+
 struct TrackingCase {
     const char* name;
     SequenceSpec spec;
     KcfOptions options;
-    double minMeanOverlap;  // measured on this sequence (0.86 to 0.94), less 0.06
-    float minSizeRatio;     // final over initial box width
+    // Bounds measured on each sequence with a margin: mean overlap 0.86 to 0.94 less 0.06,
+    // size changes 0 to 18 plus about half.
+    double minMeanOverlap;
+    float minSizeRatio;  // final over initial box width
     float maxSizeRatio;
+    int maxSizeChanges;  // frames whose box size differs from the previous one
 };
 
 void PrintTo(const TrackingCase& c, std::ostream* os) {
@@ -224,6 +246,7 @@ TEST_P(KcfTrackingTest, FollowsTheObjectAndChangesSizeByOneScaleStepAtMost) {
     ASSERT_TRUE(kcf.initialize(sequence.frames[0], sequence.truth[0]));
     double overlapSum = 0.0;
     cv::Rect2f previous = sequence.truth[0];
+    int sizeChanges = 0;
     for (size_t t = 1; t < sequence.frames.size(); ++t) {
         cv::Rect2f box;
         ASSERT_TRUE(kcf.track(box, sequence.frames[t])) << "frame " << t;
@@ -233,6 +256,7 @@ TEST_P(KcfTrackingTest, FollowsTheObjectAndChangesSizeByOneScaleStepAtMost) {
                     std::abs(ratio - 1 / 1.05f) < 1e-5f)
             << "frame " << t << " ratio " << ratio;
         EXPECT_NEAR(box.width / box.height, previous.width / previous.height, 1e-4);
+        if (box.width != previous.width) ++sizeChanges;
         previous = box;
     }
     const double meanOverlap = overlapSum / static_cast<double>(sequence.frames.size() - 1);
@@ -240,6 +264,8 @@ TEST_P(KcfTrackingTest, FollowsTheObjectAndChangesSizeByOneScaleStepAtMost) {
     const float sizeRatio = previous.width / sequence.truth[0].width;
     EXPECT_GE(sizeRatio, c.minSizeRatio);
     EXPECT_LE(sizeRatio, c.maxSizeRatio);
+    // The penalty on the neighbouring scales keeps the size steady where it does not change.
+    EXPECT_LE(sizeChanges, c.maxSizeChanges);
     EXPECT_GT(kcf.fps, 0.0);
 }
 
@@ -257,23 +283,18 @@ KcfOptions grayPixelOptions() {
     return options;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sequences, KcfTrackingTest,
-    ::testing::Values(TrackingCase{"colour_moving", sequenceWith(1.0f), {}, 0.85, 0.85f, 1.1f},
-                      TrackingCase{"colour_growing", sequenceWith(1.01f), {}, 0.80, 1.4f, 1.85f},
-                      TrackingCase{"colour_shrinking",
-                                   sequenceWith(0.99f, false, {60, 80, 80, 64}),
-                                   {},
-                                   0.85,
-                                   0.5f,
-                                   0.65f},
-                      TrackingCase{
-                          "gray_growing", sequenceWith(1.01f, true), {}, 0.80, 1.4f, 1.85f},
-                      TrackingCase{"gray_pixel_features", sequenceWith(1.0f), grayPixelOptions(),
-                                   0.0, 0.0f, 10.0f}),
-    [](const ::testing::TestParamInfo<TrackingCase>& info) {
-        return std::string(info.param.name);
-    });
+    ::testing::Values(
+        //           name                   sequence                                       options              overlap  size ratio     size changes
+        TrackingCase{"colour_moving",       sequenceWith(1.0f),                            {},                  0.85,    0.85f, 1.1f,   15},
+        TrackingCase{"colour_growing",      sequenceWith(1.01f),                           {},                  0.80,    1.4f,  1.85f,  16},
+        TrackingCase{"colour_shrinking",    sequenceWith(0.99f, false, {60, 80, 80, 64}),  {},                  0.85,    0.5f,  0.65f,  24},
+        TrackingCase{"gray_growing",        sequenceWith(1.01f, true),                     {},                  0.80,    1.4f,  1.85f,  16},
+        TrackingCase{"gray_pixel_features", sequenceWith(1.0f),                            grayPixelOptions(),  0.88,    0.9f,  1.1f,   10}),
+    [](const ::testing::TestParamInfo<TrackingCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace velmora
