@@ -33,6 +33,25 @@ TEST(SpectraTest, ComplexQuotientAndConjugateProductAgreeWithOpenCv) {
     EXPECT_LT(cv::norm(sum, expected, cv::NORM_INF), 1e-5);
 }
 
+TEST(SpectraTest, PlannedTransformsGiveWhatOpenCvsDftGives) {
+    GridTransforms transforms;
+    for (const cv::Size size : {cv::Size(24, 24), cv::Size(12, 24), cv::Size(26, 6)}) {
+        transforms.plan(size);
+        cv::Mat plane(size, CV_32F);
+        cv::RNG(7).fill(plane, cv::RNG::UNIFORM, -1.0, 1.0);
+        cv::Mat spectrum, expectedSpectrum;
+        transforms.forward(plane, spectrum);
+        cv::dft(plane, expectedSpectrum, cv::DFT_COMPLEX_OUTPUT);
+        EXPECT_EQ(cv::norm(spectrum, expectedSpectrum, cv::NORM_INF), 0.0) << size;
+
+        cv::Mat back, expectedBack;
+        transforms.inverse(spectrum, back);
+        cv::dft(spectrum, expectedBack, cv::DFT_INVERSE | cv::DFT_SCALE | cv::DFT_REAL_OUTPUT);
+        EXPECT_EQ(cv::norm(back, expectedBack, cv::NORM_INF), 0.0) << size;
+        EXPECT_LT(cv::norm(back, plane, cv::NORM_INF), 1e-5) << size;
+    }
+}
+
 TEST(SpectraTest, SwapQuadrantsMovesTheOriginToTheCentre) {
     cv::Mat map = cv::Mat::zeros(4, 6, CV_32F);
     map.at<float>(0, 0) = 1.0f;  // zero shift

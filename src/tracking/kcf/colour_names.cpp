@@ -1,5 +1,6 @@
 #include "tracking/kcf/colour_names.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora {
@@ -19,21 +20,44 @@ const float kPalette[kColours][3] = {
     {45.0154839f, 138.543121f, 102.402527f},
 };
 
-// Index of the palette colour nearest to (l, a, b); the lowest index wins ties.
-int nearestColour(const cv::Mat& palette, float l, float a, float b) {
-    float best = std::numeric_limits<float>::max();
-    int index = 0;
-    for (int c = 0; c < palette.rows; ++c) {
-        const float* entry = palette.ptr<float>(c);
-        const float dl = l - entry[0], da = a - entry[1], db = b - entry[2];
-        const float distance = dl * dl + da * da + db * db;
-        if (distance < best) {
-            best = distance;
-            index = c;
+// The palette laid out coordinate by coordinate, padded to a whole vector width with
+// colours no pixel can be nearest to, so the distances vectorise.
+struct PaletteColumns {
+    static constexpr int kLanes = 16;
+    alignas(64) float l[kLanes];
+    alignas(64) float a[kLanes];
+    alignas(64) float b[kLanes];
+    int count = 0;
+
+    explicit PaletteColumns(const cv::Mat& palette) : count(palette.rows) {
+        CV_Assert(count > 0 && count <= kLanes);
+        for (int c = 0; c < kLanes; ++c) {
+            const float* entry = palette.ptr<float>(std::min(c, count - 1));
+            const float far = c < count ? 0.0f : 1e6f;
+            l[c] = entry[0] + far;
+            a[c] = entry[1] + far;
+            b[c] = entry[2] + far;
         }
     }
-    return index;
-}
+
+    // Index of the colour nearest to (pl, pa, pb); the lowest index wins ties.
+    int nearest(float pl, float pa, float pb) const {
+        float distance[kLanes];
+        for (int c = 0; c < kLanes; ++c) {
+            const float dl = pl - l[c], da = pa - a[c], db = pb - b[c];
+            distance[c] = dl * dl + da * da + db * db;
+        }
+        float best = std::numeric_limits<float>::max();
+        int index = 0;
+        for (int c = 0; c < count; ++c) {
+            if (distance[c] < best) {
+                best = distance[c];
+                index = c;
+            }
+        }
+        return index;
+    }
+};
 
 int interiorCells(int pixels, int cellSize) {
     int count = 0;
@@ -57,13 +81,14 @@ void computeLabCellHistograms(const cv::Mat& labPatch, int cellSize, const cv::M
     histograms.create(palette.rows, cellsX * cellsY, CV_32F);
     histograms.setTo(0.0f);
     const float share = static_cast<float>(1.0 / (cellSize * cellSize));
+    const PaletteColumns colours(palette);
     int cell = 0;
     for (int top = cellSize; top < labPatch.rows - cellSize; top += cellSize) {
         for (int left = cellSize; left < labPatch.cols - cellSize; left += cellSize, ++cell) {
             for (int y = top; y < top + cellSize; ++y) {
                 const uchar* pixel = labPatch.ptr<uchar>(y) + 3 * left;
                 for (int x = 0; x < cellSize; ++x, pixel += 3) {
-                    const int colour = nearestColour(palette, pixel[0], pixel[1], pixel[2]);
+                    const int colour = colours.nearest(pixel[0], pixel[1], pixel[2]);
                     histograms.at<float>(colour, cell) += share;
                 }
             }

@@ -32,90 +32,110 @@ const DirectionTable& directions() {
     return table;
 }
 
-// Sensitive orientation bin (0..17) of a gradient: the direction with the largest projection.
-int orientationBin(float dx, float dy) {
-    const DirectionTable& dir = directions();
-    float best = dir.cosine[0] * dx + dir.sine[0] * dy;
-    int bin = 0;
-    for (int s = 0; s < kOrientations; ++s) {
-        const float d = dir.cosine[s] * dx + dir.sine[s] * dy;
-        if (d > best) {
-            best = d;
-            bin = s;
-        } else if (-d > best) {
-            best = -d;
-            bin = s + kOrientations;
+// Gradient of one pixel row (all pixels but the first and last) from the channel whose
+// gradient is strongest, the first one on ties; `square` gets its squared magnitude.
+template <int Channels>
+void strongestGradients(const uchar* above, const uchar* row, const uchar* below, int count,
+                        float* __restrict gx, float* __restrict gy, float* __restrict square) {
+    for (int i = 0; i < count; ++i) {
+        const int at = (i + 1) * Channels;
+        float bestDx = static_cast<float>(row[at + Channels] - row[at - Channels]);
+        float bestDy = static_cast<float>(below[at] - above[at]);
+        float bestSquare = bestDx * bestDx + bestDy * bestDy;
+        for (int c = 1; c < Channels; ++c) {
+            const float dx = static_cast<float>(row[at + c + Channels] - row[at + c - Channels]);
+            const float dy = static_cast<float>(below[at + c] - above[at + c]);
+            // Integer gradients: comparing squares orders the magnitudes exactly.
+            const float candidate = dx * dx + dy * dy;
+            const bool stronger = candidate > bestSquare;
+            bestDx = stronger ? dx : bestDx;
+            bestDy = stronger ? dy : bestDy;
+            bestSquare = stronger ? candidate : bestSquare;
         }
+        gx[i] = bestDx;
+        gy[i] = bestDy;
+        square[i] = bestSquare;
     }
-    return bin;
 }
 
-// Magnitude and sensitive bin of every pixel off the patch border, from the channel with the
-// strongest gradient (the first one on ties). Border entries are left as they are.
+// Magnitude and sensitive orientation bin (0..17) of every pixel off the patch border, from
+// the strongest channel; the bin is the direction with the largest projection, the earlier
+// direction on ties. Border entries are left as they are. Works a row at a time over flat
+// arrays so that the compiler can vectorise the loops.
 void measureGradients(const cv::Mat& patch, HogCellMap::Scratch& scratch) {
     const int width = patch.cols;
     const int height = patch.rows;
-    const int channels = patch.channels();
     scratch.magnitude.resize(static_cast<size_t>(width) * height);
     scratch.bin.resize(scratch.magnitude.size());
+    const int inner = width - 2;
+    if (inner <= 0) return;
+    scratch.rowDx.resize(inner);
+    scratch.rowDy.resize(inner);
+    scratch.rowBest.resize(inner);
+    float* __restrict gx = scratch.rowDx.data();
+    float* __restrict gy = scratch.rowDy.data();
+    float* __restrict best = scratch.rowBest.data();
+    const DirectionTable& dir = directions();
     for (int y = 1; y < height - 1; ++y) {
         const uchar* above = patch.ptr<uchar>(y - 1);
         const uchar* row = patch.ptr<uchar>(y);
         const uchar* below = patch.ptr<uchar>(y + 1);
-        float* magnitude = scratch.magnitude.data() + static_cast<size_t>(y) * width;
-        int* bin = scratch.bin.data() + static_cast<size_t>(y) * width;
-        for (int x = 1; x < width - 1; ++x) {
-            const int at = x * channels;
-            float bestDx = 0.0f, bestDy = 0.0f, bestSquare = -1.0f;
-            for (int c = 0; c < channels; ++c) {
-                const float dx =
-                    static_cast<float>(row[at + channels + c] - row[at - channels + c]);
-                const float dy = static_cast<float>(below[at + c] - above[at + c]);
-                const float square = dx * dx + dy * dy;
-                // Integer gradients: comparing squares orders the magnitudes exactly.
-                if (square > bestSquare) {
-                    bestSquare = square;
-                    bestDx = dx;
-                    bestDy = dy;
-                }
+        if (patch.channels() == 3) {
+            strongestGradients<3>(above, row, below, inner, gx, gy, best);
+        } else {
+            strongestGradients<1>(above, row, below, inner, gx, gy, best);
+        }
+        float* magnitude = scratch.magnitude.data() + static_cast<size_t>(y) * width + 1;
+        for (int i = 0; i < inner; ++i)
+            magnitude[i] = std::sqrt(best[i]);
+
+        int* __restrict bin = scratch.bin.data() + static_cast<size_t>(y) * width + 1;
+        for (int i = 0; i < inner; ++i) {
+            best[i] = dir.cosine[0] * gx[i] + dir.sine[0] * gy[i];
+            bin[i] = 0;
+        }
+        for (int s = 0; s < kOrientations; ++s) {
+            const float cosine = dir.cosine[s];
+            const float sine = dir.sine[s];
+            for (int i = 0; i < inner; ++i) {
+                const float d = cosine * gx[i] + sine * gy[i];
+                // Both cannot hold at once: from the first direction on, best[i] >= 0.
+                const bool along = d > best[i];
+                const bool against = -d > best[i];
+                const float largest = along ? d : best[i];
+                best[i] = against ? -d : largest;
+                const int chosen = along ? s : bin[i];
+                bin[i] = against ? s + kOrientations : chosen;
             }
-            magnitude[x] = std::sqrt(bestSquare);
-            bin[x] = orientationBin(bestDx, bestDy);
         }
     }
 }
 
-// Bilinear share of a pixel at offset t inside its cell between the cell and one neighbour.
-struct AxisWeights {
-    std::vector<float> own;
-    std::vector<float> neighbour;
-    std::vector<int> direction;  // -1: previous cell, +1: next cell
-};
-
-AxisWeights axisWeights(int cellSize) {
-    AxisWeights w;
+// Bilinear shares of a pixel at each offset inside its cell: its own cell's and that of the
+// neighbour cell in the direction `step`.
+void fillAxisShares(int cellSize, std::vector<HogCellMap::AxisShare>& shares) {
+    shares.resize(cellSize);
     const int half = cellSize / 2;
     for (int t = 0; t < cellSize; ++t) {
         float a, b;
         if (t < half) {
             a = static_cast<float>(half) - static_cast<float>(t) - 0.5f;
             b = static_cast<float>(half) + static_cast<float>(t) + 0.5f;
-            w.direction.push_back(-1);
+            shares[t].step = -1;
         } else {
             a = static_cast<float>(t) - static_cast<float>(half) + 0.5f;
             b = static_cast<float>(half) - static_cast<float>(t) - 0.5f +
                 static_cast<float>(cellSize);
-            w.direction.push_back(1);
+            shares[t].step = 1;
         }
         const float shared = a * b / (a + b);
-        w.own.push_back(1.0f / a * shared);
-        w.neighbour.push_back(1.0f / b * shared);
+        shares[t].own = 1.0f / a * shared;
+        shares[t].neighbour = 1.0f / b * shared;
     }
-    return w;
 }
 
 void vote(float* cell, int bin, float amount) {
-    cell[bin % kOrientations] += amount;
+    cell[bin < kOrientations ? bin : bin - kOrientations] += amount;
     cell[kOrientations + bin] += amount;
 }
 
@@ -132,30 +152,34 @@ void computeCellHistograms(const cv::Mat& patch, int cellSize, HogCellMap& map) 
     map.values.assign(static_cast<size_t>(map.cellsX) * map.cellsY * kHistogramValues, 0.0f);
     measureGradients(patch, map.scratch);
 
-    const AxisWeights w = axisWeights(cellSize);
+    fillAxisShares(cellSize, map.scratch.shares);
+    const std::vector<HogCellMap::AxisShare>& w = map.scratch.shares;
     const auto cellAt = [&map](int i, int j) {
         return map.values.data() + (static_cast<size_t>(i) * map.cellsX + j) * kHistogramValues;
     };
     for (int i = 0; i < map.cellsY; ++i) {
         for (int j = 0; j < map.cellsX; ++j) {
+            float* own = cellAt(i, j);
             for (int ii = 0; ii < cellSize; ++ii) {
                 const int y = i * cellSize + ii;
                 if (y <= 0 || y >= height - 1) continue;
-                const int ni = i + w.direction[ii];
-                const bool rowNeighbour = ni >= 0 && ni < map.cellsY;
+                const int ni = i + w[ii].step;
+                float* rowNeighbour = ni >= 0 && ni < map.cellsY ? cellAt(ni, j) : nullptr;
+                const float* magnitude = &map.scratch.magnitude[static_cast<size_t>(y) * width];
+                const int* bins = &map.scratch.bin[static_cast<size_t>(y) * width];
                 for (int jj = 0; jj < cellSize; ++jj) {
                     const int x = j * cellSize + jj;
                     if (x <= 0 || x >= width - 1) continue;
-                    const size_t pixel = static_cast<size_t>(y) * width + x;
-                    const float r = map.scratch.magnitude[pixel];
-                    const int bin = map.scratch.bin[pixel];
-                    const int nj = j + w.direction[jj];
-                    const bool columnNeighbour = nj >= 0 && nj < map.cellsX;
-                    vote(cellAt(i, j), bin, r * w.own[ii] * w.own[jj]);
-                    if (rowNeighbour) vote(cellAt(ni, j), bin, r * w.neighbour[ii] * w.own[jj]);
-                    if (columnNeighbour) vote(cellAt(i, nj), bin, r * w.own[ii] * w.neighbour[jj]);
+                    const float r = magnitude[x];
+                    const int bin = bins[x];
+                    const int nj = j + w[jj].step;
+                    float* columnNeighbour = nj >= 0 && nj < map.cellsX ? cellAt(i, nj) : nullptr;
+                    vote(own, bin, r * w[ii].own * w[jj].own);
+                    if (rowNeighbour) vote(rowNeighbour, bin, r * w[ii].neighbour * w[jj].own);
+                    if (columnNeighbour)
+                        vote(columnNeighbour, bin, r * w[ii].own * w[jj].neighbour);
                     if (rowNeighbour && columnNeighbour) {
-                        vote(cellAt(ni, nj), bin, r * w.neighbour[ii] * w.neighbour[jj]);
+                        vote(cellAt(ni, nj), bin, r * w[ii].neighbour * w[jj].neighbour);
                     }
                 }
             }

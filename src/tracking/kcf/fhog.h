@@ -16,10 +16,21 @@ struct HogCellMap {
     // featuresPerCell.
     std::vector<float> values;
 
+    // How a pixel at one offset inside its cell shares its vote with the neighbour cell.
+    struct AxisShare {
+        float own = 0.0f;
+        float neighbour = 0.0f;
+        int step = 0;  // -1: the previous cell, +1: the next one
+    };
+
     // Working arrays kept between calls, so refilling a map of the same size allocates nothing.
     struct Scratch {
         std::vector<float> magnitude;
         std::vector<int> bin;
+        std::vector<float> rowDx;
+        std::vector<float> rowDy;
+        std::vector<float> rowBest;
+        std::vector<AxisShare> shares;
         std::vector<float> energy;
         std::vector<float> next;
     } scratch;

@@ -247,6 +247,7 @@ bool KCFTracker::extractFeatures(const cv::Mat& image, bool first, float scaleAd
     }
     if (first) {
         grid_ = grid;
+        transforms_.plan(cv::Size(grid_.cols, grid_.rows));
         makeCosineWindow();
     }
     CV_Assert(grid.rows == grid_.rows && grid.cols == grid_.cols &&
@@ -330,7 +331,7 @@ void KCFTracker::makeTargetSpectrum() {
             target.at<float>(i, j) = static_cast<float>(std::exp(static_cast<double>(exponent)));
         }
     }
-    cv::dft(target, targetSpectrum_, cv::DFT_COMPLEX_OUTPUT);
+    transforms_.forward(target, targetSpectrum_);
 }
 
 void KCFTracker::allocateModel() {
@@ -347,7 +348,7 @@ void KCFTracker::computeSpectra(const cv::Mat& features, cv::Mat& spectra) const
     spectra.create(features.rows, features.cols, CV_32FC2);
     for (int i = 0; i < features.rows; ++i) {
         cv::Mat spectrum = planeOf(spectra, i, grid_);
-        cv::dft(planeOf(features, i, grid_), spectrum, cv::DFT_COMPLEX_OUTPUT);
+        transforms_.forward(planeOf(features, i, grid_), spectrum);
     }
 }
 
@@ -360,7 +361,7 @@ void KCFTracker::kernelCorrelation(const cv::Mat& x1, const cv::Mat& spectra1, c
         addConjugateProduct(planeOf(spectra1, i, grid_), planeOf(spectra2, i, grid_),
                             crossSpectrum_);
     }
-    cv::dft(crossSpectrum_, correlation_, cv::DFT_INVERSE | cv::DFT_SCALE | cv::DFT_REAL_OUTPUT);
+    transforms_.inverse(crossSpectrum_, correlation_);
     swapQuadrants(correlation_);
 
     const double energy1 = x1.dot(x1);
@@ -379,7 +380,7 @@ void KCFTracker::kernelCorrelation(const cv::Mat& x1, const cv::Mat& spectra1, c
 
 void KCFTracker::learnModel(float rate) {
     kernelCorrelation(features_, featureSpectra_, features_, featureSpectra_);
-    cv::dft(kernel_, kernelSpectrum_, cv::DFT_COMPLEX_OUTPUT);
+    transforms_.forward(kernel_, kernelSpectrum_);
     auto* k = kernelSpectrum_.ptr<cv::Vec2f>();
     for (size_t i = 0; i < kernelSpectrum_.total(); ++i)
         k[i][0] += regularizer_;
@@ -393,9 +394,9 @@ void KCFTracker::learnModel(float rate) {
 
 ResponsePeak KCFTracker::detect(cv::Mat& response) {
     kernelCorrelation(features_, featureSpectra_, templateFeatures_, templateSpectra_);
-    cv::dft(kernel_, kernelSpectrum_, cv::DFT_COMPLEX_OUTPUT);
+    transforms_.forward(kernel_, kernelSpectrum_);
     cv::mulSpectrums(alphaSpectrum_, kernelSpectrum_, productSpectrum_, 0);
-    cv::dft(productSpectrum_, response, cv::DFT_INVERSE | cv::DFT_SCALE | cv::DFT_REAL_OUTPUT);
+    transforms_.inverse(productSpectrum_, response);
     return findResponsePeak(response);
 }
 

@@ -6,6 +6,7 @@
 #include "tracking/kcf/fhog.h"
 #include "tracking/kcf/kcf_options.h"
 #include "tracking/kcf/response_peak.h"
+#include "tracking/kcf/spectra.h"
 #include "zent/tracker.h"
 
 namespace velmora {
@@ -105,6 +106,7 @@ class KCFTracker : public zent::Tracker {
     float extractionScale_ = 1.0f;
 
     // Working memory reused from frame to frame.
+    GridTransforms transforms_;
     cv::Mat padded_, resized_, converted_, lab_, labHistograms_;
     HogCellMap hog_;
     cv::Mat features_, featureSpectra_;

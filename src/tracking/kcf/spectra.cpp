@@ -13,6 +13,31 @@ void requireSameSpectra(const cv::Mat& a, const cv::Mat& b) {
 
 }  // namespace
 
+void GridTransforms::plan(cv::Size size) {
+    if (size == size_ && forward_) return;
+    size_ = size;
+    forward_ =
+        cv::hal::DFT2D::create(size.width, size.height, CV_32F, 1, 2, CV_HAL_DFT_IS_CONTINUOUS);
+    inverse_ =
+        cv::hal::DFT2D::create(size.width, size.height, CV_32F, 2, 1,
+                               CV_HAL_DFT_IS_CONTINUOUS | CV_HAL_DFT_INVERSE | CV_HAL_DFT_SCALE);
+}
+
+void GridTransforms::forward(const cv::Mat& plane, cv::Mat& spectrum) const {
+    CV_Assert(forward_ && plane.type() == CV_32F && plane.size() == size_ && plane.isContinuous());
+    spectrum.create(size_, CV_32FC2);
+    CV_Assert(spectrum.isContinuous());
+    forward_->apply(plane.data, plane.step, spectrum.data, spectrum.step);
+}
+
+void GridTransforms::inverse(const cv::Mat& spectrum, cv::Mat& plane) const {
+    CV_Assert(inverse_ && spectrum.type() == CV_32FC2 && spectrum.size() == size_ &&
+              spectrum.isContinuous());
+    plane.create(size_, CV_32F);
+    CV_Assert(plane.isContinuous());
+    inverse_->apply(spectrum.data, spectrum.step, plane.data, plane.step);
+}
+
 void divideSpectra(const cv::Mat& a, const cv::Mat& b, cv::Mat& out) {
     requireSameSpectra(a, b);
     out.create(a.size(), CV_32FC2);
