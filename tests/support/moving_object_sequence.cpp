@@ -23,20 +23,20 @@ cv::Mat randomTexture(cv::RNG& rng, cv::Size size, int coarseCell, int grain) {
 
 }  // namespace
 
-MovingObjectSequence makeMovingObjectSequence(const SequenceSpec& spec) {
-    cv::RNG rng(spec.seed);
-    const cv::Mat background = randomTexture(rng, spec.frameSize, 24, 24) * 0.6;
+MovingObjectSequence makeMovingObjectSequence(const SequencePlan& plan) {
+    cv::RNG rng(plan.seed);
+    const cv::Mat background = randomTexture(rng, plan.frameSize, 24, 24) * 0.6;
     const cv::Mat object = randomTexture(rng, cv::Size(64, 64), 8, 16);
 
     MovingObjectSequence sequence;
-    const cv::Point2f startCentre(spec.start.x + spec.start.width / 2,
-                                  spec.start.y + spec.start.height / 2);
-    for (int t = 0; t < spec.frames; ++t) {
-        const float scale = std::pow(spec.growth, static_cast<float>(t));
-        const cv::Size2f size(spec.start.width * scale, spec.start.height * scale);
+    const cv::Point2f startCentre(plan.start.x + plan.start.width / 2,
+                                  plan.start.y + plan.start.height / 2);
+    for (int t = 0; t < plan.frames; ++t) {
+        const float scale = std::pow(plan.growth, static_cast<float>(t));
+        const cv::Size2f size(plan.start.width * scale, plan.start.height * scale);
         const cv::Point2f centre(
-            startCentre.x + spec.velocity.x * t,
-            startCentre.y + spec.velocity.y * t + spec.swayAmplitude * std::sin(0.15f * t));
+            startCentre.x + plan.velocity.x * t,
+            startCentre.y + plan.velocity.y * t + plan.swayAmplitude * std::sin(0.15f * t));
         const cv::Rect2f truth(centre.x - size.width / 2, centre.y - size.height / 2, size.width,
                                size.height);
 
@@ -47,7 +47,7 @@ MovingObjectSequence makeMovingObjectSequence(const SequenceSpec& spec) {
         cv::resize(object, scaled, drawn.size(), 0, 0, cv::INTER_LINEAR);
         const cv::Rect visible = drawn & cv::Rect(0, 0, frame.cols, frame.rows);
         scaled(visible - drawn.tl()).copyTo(frame(visible));
-        if (spec.gray) cv::cvtColor(frame, frame, cv::COLOR_BGR2GRAY);
+        if (plan.gray) cv::cvtColor(frame, frame, cv::COLOR_BGR2GRAY);
         sequence.frames.push_back(frame);
         sequence.truth.push_back(truth);
     }

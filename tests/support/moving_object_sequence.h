@@ -10,7 +10,7 @@ namespace velmora::testing {
 // How a generated tracking sequence looks and moves: a textured coloured object over a
 // textured background, its centre moving by `velocity` pixels a frame along x and y (plus a
 // vertical sway), its size scaled by `growth` a frame.
-struct SequenceSpec {
+struct SequencePlan {
     cv::Size frameSize{320, 240};
     int frames = 60;
     cv::Rect2f start{60.0f, 90.0f, 48.0f, 40.0f};
@@ -27,7 +27,7 @@ struct MovingObjectSequence {
     std::vector<cv::Rect2f> truth;
 };
 
-MovingObjectSequence makeMovingObjectSequence(const SequenceSpec& spec);
+MovingObjectSequence makeMovingObjectSequence(const SequencePlan& plan);
 
 // Area of the intersection over the area of the union, 0 when either box is empty.
 double intersectionOverUnion(const cv::Rect2f& a, const cv::Rect2f& b);

@@ -14,7 +14,7 @@ namespace {
 
 using testing::intersectionOverUnion;
 using testing::makeMovingObjectSequence;
-using testing::SequenceSpec;
+using testing::SequencePlan;
 
 const cv::Size kFrameSize(320, 240);
 
@@ -171,10 +171,10 @@ TEST(KcfTrackerTest, ABoxOutsideTheImageIsMovedBackBeforeDetection) {
 }
 
 TEST(KcfTrackerTest, LocateThenRetrainMatchesUpdateAndTheResponseMapPlacesTheBox) {
-    SequenceSpec spec;
-    spec.frames = 25;
-    spec.growth = 1.01f;
-    const auto sequence = makeMovingObjectSequence(spec);
+    SequencePlan plan;
+    plan.frames = 25;
+    plan.growth = 1.01f;
+    const auto sequence = makeMovingObjectSequence(plan);
     KCFTracker updating, stepping;
     ASSERT_TRUE(updating.initialize(sequence.frames[0], sequence.truth[0]));
     ASSERT_TRUE(stepping.initialize(sequence.frames[0], sequence.truth[0]));
@@ -223,7 +223,7 @@ TEST(KcfTrackerTest, RetrainingTeachesTheModelANewAppearance) {
 
 struct TrackingCase {
     const char* name;
-    SequenceSpec spec;
+    SequencePlan plan;
     KcfOptions options;
     // Bounds measured on each sequence with a margin: mean overlap 0.86 to 0.94 less 0.06,
     // size changes 0 to 18 plus about half.
@@ -241,7 +241,7 @@ class KcfTrackingTest : public ::testing::TestWithParam<TrackingCase> {};
 
 TEST_P(KcfTrackingTest, FollowsTheObjectAndChangesSizeByOneScaleStepAtMost) {
     const TrackingCase& c = GetParam();
-    const auto sequence = makeMovingObjectSequence(c.spec);
+    const auto sequence = makeMovingObjectSequence(c.plan);
     KCFTracker kcf(c.options);
     ASSERT_TRUE(kcf.initialize(sequence.frames[0], sequence.truth[0]));
     double overlapSum = 0.0;
@@ -269,12 +269,12 @@ TEST_P(KcfTrackingTest, FollowsTheObjectAndChangesSizeByOneScaleStepAtMost) {
     EXPECT_GT(kcf.fps, 0.0);
 }
 
-SequenceSpec sequenceWith(float growth, bool gray = false, cv::Rect2f start = {60, 90, 48, 40}) {
-    SequenceSpec spec;
-    spec.growth = growth;
-    spec.gray = gray;
-    spec.start = start;
-    return spec;
+SequencePlan sequenceWith(float growth, bool gray = false, cv::Rect2f start = {60, 90, 48, 40}) {
+    SequencePlan plan;
+    plan.growth = growth;
+    plan.gray = gray;
+    plan.start = start;
+    return plan;
 }
 
 KcfOptions grayPixelOptions() {
