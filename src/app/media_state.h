@@ -27,10 +27,15 @@ struct MediaState {
     // Read by the UI thread when pointer events arrive, written by the view worker.
     std::atomic<int> current_frame{0};
     int crop_offset = 0;  // video frames removed from the start by media crop
+    // The video frame the capture delivers on its next read, -1 when not known. Reading that
+    // frame needs no seek.
+    int next_capture_frame = -1;
     cv::Mat current_image;
     int image_width = -1;
     int image_height = -1;
     std::string window_name;
+    // The image window was created for this media and has not been found gone since.
+    std::atomic<bool> window_found{false};
 };
 
 }  // namespace velmora
