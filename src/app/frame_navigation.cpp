@@ -22,9 +22,18 @@ bool window_present(Workspace& ws) {
     return false;
 }
 
+// The spare frame buffer when nothing but the media state refers to it any more (the image
+// window and every other reader have moved on to later frames), else an empty image.
+cv::Mat reusable_buffer(MediaState& media) {
+    cv::Mat buffer = std::move(media.spare_frame);
+    if (buffer.u && __atomic_load_n(&buffer.u->refcount, __ATOMIC_ACQUIRE) == 1) return buffer;
+    return {};
+}
+
 // Reads video frame `frame` + crop offset, seeking only when the capture is not already
 // positioned there.
 bool read_video_frame(MediaState& media, int frame, cv::Mat& image) {
+    image = reusable_buffer(media);
     const int target = frame + media.crop_offset;
     const bool positioned =
         media.next_capture_frame == target || media.capture.set(cv::CAP_PROP_POS_FRAMES, target);
@@ -53,6 +62,7 @@ void install_frame(Workspace& ws, int frame, const cv::Mat& image) {
     MediaState& media = ws.media;
     {
         std::lock_guard lock(ws.worker.view_lock());
+        media.spare_frame = media.current_image;
         media.current_image = image;
         media.current_frame = frame;
         if (media.kind != MediaKind::Video &&

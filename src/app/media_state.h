@@ -31,6 +31,9 @@ struct MediaState {
     // frame needs no seek.
     int next_capture_frame = -1;
     cv::Mat current_image;
+    // The pixels of an earlier video frame, kept so that a later read can fill them instead of
+    // allocating, once nothing else refers to them.
+    cv::Mat spare_frame;
     int image_width = -1;
     int image_height = -1;
     std::string window_name;

@@ -39,6 +39,7 @@ void reset_workspace(Workspace& ws) {
     media.capture.release();
     media.next_capture_frame = -1;
     media.current_image.release();
+    media.spare_frame.release();
     media.image_width = -1;
     media.image_height = -1;
 

@@ -72,6 +72,17 @@ INSTANTIATE_TEST_SUITE_P(Codecs, FrameExactnessTest,
                                            Codec{"MJPG", "intra.avi"}),
                          [](const auto& info) { return std::string(info.param.fourcc); });
 
+// Frame buffers are recycled for later reads, but never while someone still looks at them.
+TEST_F(FrameNavigationTest, AFrameStillHeldElsewhereIsNeverOverwritten) {
+    open_video_stopped(make_video("clip.avi", 6));
+    load_frame(ws, 1, true);
+    const cv::Mat held = ws.media.current_image;
+    for (int frame : {2, 3, 4, 5})
+        load_frame(ws, frame, true);
+    EXPECT_TRUE(testing::same_pixels(held, frames[1]));
+    expect_current(5);
+}
+
 TEST_F(FrameNavigationTest, LoadFrameRefusesWhatItCannotShow) {
     open_video_stopped(make_video("clip.avi", 6));
     load_frame(ws, 2, true);

@@ -141,12 +141,17 @@ class ViewWorkerGuardTest : public ViewWorkerTest, public ::testing::WithParamIn
 TEST_P(ViewWorkerGuardTest, DropsPointerEventsWhileSet) {
     show_window();
     std::atomic<bool>& flag = ws.*GetParam().flag;
-    flag = true;
+    flag = true;  // when the event arrives
     send(pointer::kLeftDown);
     flag = false;
-    send(pointer::kLeftUp);
-    flag = true;
     serve_all();
+    EXPECT_TRUE(handler.kinds().empty());
+
+    send(pointer::kLeftUp);
+    flag = true;  // when the worker takes it
+    serve_all();
+    EXPECT_TRUE(handler.kinds().empty());
+
     flag = false;
     send(pointer::kRightDown);
     serve_all();
