@@ -51,12 +51,19 @@ class MediaNavigationTest : public QObject {
         QTRY_COMPARE(frame_field->text(), QString("0"));
         QTRY_COMPARE(image_window.windowTitle(), QString("clip.avi (00000000)"));
 
+        // Keys over the image window reach the slider; a click there gives it the focus.
+        QTest::keyClick(&image_window, Qt::Key_Right);
+        QTRY_COMPARE(frame_field->text(), QString("1"));
+        panel.control(velmora::kOpenVideo)->setFocus();
+        QTest::mouseClick(&image_window, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QTRY_COMPARE(panel.focusWidget(), slider);
+
         // Closing the image window and moving on brings it back.
         image_window.close();
         QVERIFY(!image_window.isVisible());
         QTest::keyClick(slider, Qt::Key_Down);
         QTRY_VERIFY(image_window.isVisible());
-        QTRY_COMPARE(image_window.windowTitle(), QString("clip.avi (00000001)"));
+        QTRY_COMPARE(image_window.windowTitle(), QString("clip.avi (00000002)"));
 
         QTest::mouseClick(panel.control(velmora::kExit), Qt::LeftButton);
         QVERIFY(!panel.isVisible());
