@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -36,8 +35,7 @@ constexpr int kMediaButtons[] = {kGtLoad,       kGtSaveAs, kGtClear, kSaveAsVide
 class WorkingDirectoryKeeper {
   public:
     WorkingDirectoryKeeper() : saved_(fs::current_path(error_)) {}
-    ~WorkingDirectoryKeeper() { restore(); }
-    void restore() {
+    ~WorkingDirectoryKeeper() {
         if (error_) return;
         std::error_code ignored;
         if (fs::current_path(ignored) != saved_) fs::current_path(saved_, ignored);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -191,8 +192,10 @@ bool QtPlatform::is_key_held(int key_code) const {
     return held_keys_.count(key_code) != 0;
 }
 
+// User input waits until the wait is over: a click now could start a command that needs the
+// view worker the caller is stopping.
 void QtPlatform::serve_pending_ui_work() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtPlatform::set_panel_topmost(bool topmost) {

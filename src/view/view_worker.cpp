@@ -42,7 +42,7 @@ void ViewWorker::start_worker() {
 }
 
 void ViewWorker::stop_worker() {
-    if (!run_ || !thread_.joinable()) return;
+    if (!thread_.joinable()) return;
     run_ = false;
     wake();
     // The worker may be waiting for the UI thread (a message box, a label dialog), so the
