@@ -27,10 +27,18 @@ struct MediaState {
     // Read by the UI thread when pointer events arrive, written by the view worker.
     std::atomic<int> current_frame{0};
     int crop_offset = 0;  // video frames removed from the start by media crop
+    // The video frame the capture delivers on its next read, -1 when not known. Reading that
+    // frame needs no seek.
+    int next_capture_frame = -1;
     cv::Mat current_image;
+    // The pixels of an earlier video frame, kept so that a later read can fill them instead of
+    // allocating, once nothing else refers to them.
+    cv::Mat spare_frame;
     int image_width = -1;
     int image_height = -1;
     std::string window_name;
+    // The image window was created for this media and has not been found gone since.
+    std::atomic<bool> window_found{false};
 };
 
 }  // namespace velmora

@@ -153,6 +153,11 @@ void PanelModel::set_focus(int id) {
     if (listener) listener(kFocus);
 }
 
+void PanelModel::note_focus(int id) {
+    std::lock_guard lock(mutex_);
+    focus_ = id;
+}
+
 int PanelModel::focus() const {
     std::lock_guard lock(mutex_);
     return focus_;

@@ -82,6 +82,9 @@ class PanelModel {
     void set_slider_page(int id, int page);
 
     void set_focus(int id);
+    // Records where the toolkit moved the keyboard focus (0: no control of the panel) without
+    // telling the listener.
+    void note_focus(int id);
     int focus() const;
 
   private:

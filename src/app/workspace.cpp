@@ -4,7 +4,9 @@
 
 namespace velmora {
 
-Workspace::Workspace(Platform& platform) : platform(platform) { add_panel_controls(panel); }
+Workspace::Workspace(Platform& platform) : platform(platform) {
+    add_panel_controls(panel);
+}
 
 bool Workspace::read_config() {
     const bool read = read_program_config(config_file_name, config);
@@ -13,7 +15,8 @@ bool Workspace::read_config() {
 }
 
 void Workspace::clear_trackers() {
-    for (auto& tracker : trackers) tracker.reset();
+    for (auto& tracker : trackers)
+        tracker.reset();
     last_tracked_frame = -1;
 }
 

@@ -16,6 +16,7 @@
 #include "view/color_generator.h"
 #include "view/interaction_state.h"
 #include "view/view_state.h"
+#include "view/view_worker.h"
 #include "zent/tracker.h"
 
 namespace velmora {
@@ -62,6 +63,9 @@ struct Workspace {
     std::atomic<bool> tracking_busy{false};      // a tracking pass runs
     std::atomic<bool> busy_gt{false};      // a ground-truth load, clear, renumber or crop runs
     std::atomic<bool> busy_export{false};  // a save or export runs
+
+    // Last member: it stops before anything it uses goes away.
+    ViewWorker worker{*this};
 
     // Reads the program keys of the configuration file and hands the configured default
     // box colour to the colour generator. False when the file cannot be read.

@@ -23,7 +23,8 @@ inline constexpr int kWheel = 10;
 using PointerHandler = std::function<void(int kind, int x, int y, int flags)>;
 
 // The separate resizable window that shows the current frame and receives the pointer.
-// show() may be called from any thread; every other call comes from the UI thread.
+// show(), set_title(), title() and exists() may be called from any thread; every other call
+// comes from the UI thread.
 class ImageWindow {
   public:
     virtual ~ImageWindow() = default;

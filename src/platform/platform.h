@@ -85,6 +85,8 @@ class Platform {
     virtual void set_panel_topmost(bool topmost) = 0;
     // Screen position of the panel's top-right corner, where the image window is placed.
     virtual cv::Point panel_top_right() const = 0;
+    // Moves the panel's top-left corner to this screen position without resizing it.
+    virtual void move_panel(int x, int y) = 0;
 };
 
 }  // namespace velmora

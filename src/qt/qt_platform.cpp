@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -113,6 +114,7 @@ void QtPlatform::show_text(const std::string& caption, const std::string& text) 
 }
 
 std::optional<std::string> QtPlatform::pick_open_file(const FileDialogRequest& request) {
+    if (picker_answer_) return picker_answer_(request);
     QString path;
     run_on_ui_thread([&] {
         path = QFileDialog::getOpenFileName(
@@ -124,6 +126,7 @@ std::optional<std::string> QtPlatform::pick_open_file(const FileDialogRequest& r
 }
 
 std::optional<std::string> QtPlatform::pick_save_file(const FileDialogRequest& request) {
+    if (picker_answer_) return picker_answer_(request);
     QString path;
     run_on_ui_thread([&] {
         path = QFileDialog::getSaveFileName(
@@ -136,6 +139,7 @@ std::optional<std::string> QtPlatform::pick_save_file(const FileDialogRequest& r
 
 std::optional<std::string> QtPlatform::pick_folder(const std::string& title,
                                                    const std::string& initial_folder) {
+    if (picker_answer_) return picker_answer_({title, initial_folder, "", ""});
     QString path;
     run_on_ui_thread([&] {
         path = QFileDialog::getExistingDirectory(panel_, QString::fromStdString(title),
@@ -188,8 +192,10 @@ bool QtPlatform::is_key_held(int key_code) const {
     return held_keys_.count(key_code) != 0;
 }
 
+// User input waits until the wait is over: a click now could start a command that needs the
+// view worker the caller is stopping.
 void QtPlatform::serve_pending_ui_work() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtPlatform::set_panel_topmost(bool topmost) {
@@ -203,6 +209,10 @@ void QtPlatform::set_panel_topmost(bool topmost) {
 cv::Point QtPlatform::panel_top_right() const {
     const QRect frame = panel_->frameGeometry();
     return {frame.x() + frame.width(), frame.y()};
+}
+
+void QtPlatform::move_panel(int x, int y) {
+    run_on_ui_thread([&] { panel_->move(x, y); });
 }
 
 }  // namespace velmora::qt

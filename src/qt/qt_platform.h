@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -38,8 +39,15 @@ class QtPlatform : public QObject, public Platform {
     ImageWindow& image_window() override { return *image_window_; }
     void set_panel_topmost(bool topmost) override;
     cv::Point panel_top_right() const override;
+    void move_panel(int x, int y) override;
 
     QtImageWindow& qt_image_window() { return *image_window_; }
+
+    // Answers the file and folder pickers instead of the desktop's dialogs (tests drive the
+    // real panel with it). The folder picker passes its title and initial folder; no value
+    // counts as Cancel. An empty function brings the dialogs back.
+    using PickerAnswer = std::function<std::optional<std::string>(const FileDialogRequest&)>;
+    void answer_pickers_with(PickerAnswer answer) { picker_answer_ = std::move(answer); }
 
   protected:
     // Follows key presses and releases of the whole application for is_key_held.
@@ -50,6 +58,7 @@ class QtPlatform : public QObject, public Platform {
     std::unique_ptr<QtImageWindow> image_window_;
     mutable std::mutex keys_mutex_;
     std::set<int> held_keys_;
+    PickerAnswer picker_answer_;
 };
 
 // Turns a filter "Description|*.a;*.b|All Files (*.*)|*.*|" into Qt's "Description (*.a *.b);;...".

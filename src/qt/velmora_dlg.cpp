@@ -1,17 +1,25 @@
 #include "velmora_dlg.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSlider>
 
 #include "app/control_id.h"
+#include "app/image_window_setup.h"
+#include "app/panel_commands.h"
+#include "app/panel_startup.h"
+#include "frame_slider.h"
 #include "ui_thread.h"
 
 namespace velmora::qt {
@@ -31,8 +39,10 @@ const std::vector<std::vector<int>> kLayout = {
     {kGtSave, kRenumberId},
     {kLabelCombo},
     {kLabelModeBox, kLabelModeBoxLabel},
-    {kLabelModeAutoId, kLabelModePopup},
-    {kSingleObject, kFixedScale},
+    {kLabelModeAutoId},
+    {kLabelModePopup},
+    {kSingleObject},
+    {kFixedScale},
     {kFixedAspectRatio},
     {kBeginInterpolate, kEndInterpolate},
     {kTrackerCombo},
@@ -50,6 +60,31 @@ QString text_of(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// A button caption as read out: lines joined by spaces, "&&" as the ampersand it shows.
+QString spoken_caption(const QString& caption) {
+    return QString(caption).replace('\n', ' ').replace("&&", "&");
+}
+
+// The panel's icon: a box on a frame.
+QIcon panel_icon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(QColor(40, 40, 40));
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(QColor(0, 255, 0), 3));
+    painter.drawRect(7, 9, 18, 14);
+    return QIcon(pixmap);
+}
+
+bool same_items(const QComboBox& combo, const std::vector<ComboItem>& items) {
+    if (combo.count() != static_cast<int>(items.size())) return false;
+    for (int i = 0; i < combo.count(); ++i) {
+        if (combo.itemText(i) != text_of(items[i].text) ||
+            combo.itemData(i).toInt() != items[i].data)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CVelmoraDlg::CVelmoraDlg()
@@ -57,6 +92,8 @@ CVelmoraDlg::CVelmoraDlg()
       workspace_(std::make_unique<Workspace>(*platform_)) {
     setWindowTitle("Velmora");
     build();
+    add_about_item();
+    setWindowIcon(panel_icon());
     QPointer<CVelmoraDlg> self(this);
     workspace_->panel.set_listener([self](int id) {
         post_to_ui_thread([self, id] {
@@ -68,9 +105,15 @@ CVelmoraDlg::CVelmoraDlg()
             }
         });
     });
+    focus_connection_ = connect(qApp, &QApplication::focusChanged, this,
+                                [this](QWidget*, QWidget* now) { follow_focus(now); });
+    forward_image_window_keys();
+    initialize_panel(*workspace_);
 }
 
 CVelmoraDlg::~CVelmoraDlg() {
+    disconnect(focus_connection_);
+    workspace_->worker.stop_worker();
     workspace_->panel.set_listener(nullptr);
 }
 
@@ -81,20 +124,62 @@ QWidget* CVelmoraDlg::control(int id) const {
 
 void CVelmoraDlg::build() {
     auto* grid = new QGridLayout(this);
-    grid->setSpacing(4);
+    grid->setSpacing(3);
     grid->setContentsMargins(6, 6, 6, 6);
     int row = 0;
     for (const std::vector<int>& ids : kLayout) {
         for (std::size_t column = 0; column < ids.size(); ++column) {
-            QWidget* widget = make_control(workspace_->panel.get(ids[column]));
-            widgets_[ids[column]] = widget;
-            grid->addWidget(widget, row, static_cast<int>(column), 1, ids.size() == 1 ? 2 : 1);
+            const ControlState state = workspace_->panel.get(ids[column]);
+            QWidget* widget = make_control(state);
+            widgets_[state.id] = widget;
+            if (ids.size() == 2) {
+                grid->addWidget(widget, row, static_cast<int>(column));
+            } else if (qobject_cast<QComboBox*>(widget)) {
+                // A combo's accessible name is its current item on Linux; assistive technology
+                // finds what the combo is from the label it is the buddy of.
+                auto* caption = new QLabel(text_of(state.accessible_name), this);
+                caption->setBuddy(widget);
+                grid->addWidget(caption, row, 0);
+                grid->addWidget(widget, row, 1);
+            } else {
+                grid->addWidget(widget, row, 0, 1, 2);
+            }
         }
         ++row;
     }
     for (const auto& [id, widget] : widgets_)
         refresh(id);
-    setFixedSize(sizeHint());
+    // The panel keeps the size its contents need, also once the combos are filled.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// Linux desktops give a dialog no system menu; the About item is on the panel's context menu
+// (right click, or the menu key).
+void CVelmoraDlg::add_about_item() {
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    addAction(separator);
+    auto* about = new QAction("&About Velmora...", this);
+    connect(about, &QAction::triggered, this, [this] { command(kAboutCommand); });
+    addAction(about);
+}
+
+// Keys pressed over the image window reach the panel's key handling.
+void CVelmoraDlg::forward_image_window_keys() {
+    platform_->qt_image_window().widget().set_key_forwarder([this](QKeyEvent* event) {
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        const std::unique_ptr<QEvent> copy(event->clone());
+        QCoreApplication::sendEvent(target, copy.get());
+    });
+}
+
+void CVelmoraDlg::follow_focus(QWidget* now) {
+    int id = 0;
+    for (const auto& [control_id, widget] : widgets_) {
+        if (widget == now || (now && widget->isAncestorOf(now))) id = control_id;
+    }
+    workspace_->panel.note_focus(id);
 }
 
 QWidget* CVelmoraDlg::make_control(const ControlState& state) {
@@ -103,17 +188,17 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
     switch (state.kind) {
         case ControlKind::PushButton:
         case ControlKind::DefaultButton: {
-            QString caption = text_of(state.text);
-            caption.replace("&&", "&&");  // "&&" shows a single ampersand
+            const QString caption = text_of(state.text);
             auto* button = new QPushButton(caption, this);
             button->setAutoDefault(false);
             button->setDefault(state.kind == ControlKind::DefaultButton);
-            button->setAccessibleName(QString(caption).replace("\n", " ").replace("&&", "&"));
+            button->setAccessibleName(spoken_caption(caption));
             connect(button, &QPushButton::clicked, this, [this, id] { command(id); });
             return button;
         }
         case ControlKind::CheckBox: {
             auto* box = new QCheckBox(text_of(state.text), this);
+            box->setAccessibleName(box->text());
             connect(box, &QCheckBox::toggled, this, [this, id, &panel](bool on) {
                 panel.set_checked(id, on);
                 command(id);
@@ -122,6 +207,7 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
         }
         case ControlKind::RadioButton: {
             auto* radio = new QRadioButton(text_of(state.text), this);
+            radio->setAccessibleName(radio->text());
             connect(radio, &QRadioButton::toggled, this, [this, id, &panel](bool on) {
                 panel.set_checked(id, on);
                 if (on) command(id);
@@ -129,7 +215,7 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
             return radio;
         }
         case ControlKind::Slider: {
-            auto* slider = new QSlider(Qt::Horizontal, this);
+            auto* slider = new FrameSlider(this);
             slider->setAccessibleName(text_of(state.accessible_name));
             connect(slider, &QSlider::valueChanged, this, [this, id, &panel](int value) {
                 panel.set_slider_position(id, value);
@@ -148,6 +234,7 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
         case ControlKind::EditableCombo: {
             auto* combo = new QComboBox(this);
             combo->setEditable(state.kind == ControlKind::EditableCombo);
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             combo->setAccessibleName(text_of(state.accessible_name));
             connect(combo, &QComboBox::activated, this, [this, id, &panel](int index) {
                 panel.set_selection(id, index);
@@ -157,9 +244,11 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
                 command(id);
             });
             if (combo->isEditable()) {
-                connect(
-                    combo, &QComboBox::editTextChanged, this,
-                    [id, &panel](const QString& text) { panel.set_text(id, text.toStdString()); });
+                connect(combo, &QComboBox::editTextChanged, this,
+                        [this, id, &panel](const QString& text) {
+                            panel.set_text(id, text.toStdString());
+                            command(id);
+                        });
             }
             return combo;
         }
@@ -186,11 +275,15 @@ void CVelmoraDlg::refresh(int id) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text_of(state.text));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        combo->clear();
-        for (const ComboItem& item : state.items)
-            combo->addItem(text_of(item.text), item.data);
+        if (!same_items(*combo, state.items)) {
+            combo->clear();
+            for (const ComboItem& item : state.items)
+                combo->addItem(text_of(item.text), item.data);
+        }
         combo->setCurrentIndex(state.selection);
-        if (combo->isEditable()) combo->setEditText(text_of(state.text));
+        if (combo->isEditable() && combo->currentText() != text_of(state.text)) {
+            combo->setEditText(text_of(state.text));
+        }
         combo->view()->setMinimumWidth(combo->width() + state.drop_down_extra_width);
     }
 }
@@ -202,13 +295,26 @@ void CVelmoraDlg::refresh_focus() {
 void CVelmoraDlg::command(int id) {
     if (command_handler_) {
         command_handler_(id);
-    } else if (id == kExit) {
-        accept();
+        return;
     }
+    if (run_panel_command(*workspace_, id) == AfterCommand::ClosePanel) accept();
 }
 
 void CVelmoraDlg::reject() {
-    command(kExit);
+    command(kCancelCommand);
+}
+
+void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        command(kHelpCommand);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CVelmoraDlg::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    follow_panel(*workspace_);
 }
 
 }  // namespace velmora::qt

@@ -14,11 +14,11 @@ class QWidget;
 namespace velmora::qt {
 
 // The control panel: one widget per control of the workspace's panel model, kept in step
-// with it. User actions update the model and are handed on as commands by control id.
+// with it. User actions update the model and run the panel's commands by control id.
 class CVelmoraDlg : public QDialog {
     Q_OBJECT
   public:
-    using CommandHandler = std::function<void(int control_id)>;
+    using CommandHandler = std::function<void(int command)>;
 
     CVelmoraDlg();
     ~CVelmoraDlg() override;
@@ -27,14 +27,22 @@ class CVelmoraDlg : public QDialog {
     QtPlatform& platform() { return *platform_; }
     // The widget that shows a control, or nullptr.
     QWidget* control(int id) const;
-    // Receives the id of every control the user operated (Exit and Escape included).
+    // Replaces the panel's commands: `handler` receives the id of every control the user
+    // operated and of the panel commands (help, about, cancel).
     void set_command_handler(CommandHandler handler) { command_handler_ = std::move(handler); }
 
   public slots:
     void reject() override;
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
   private:
     void build();
+    void add_about_item();
+    void forward_image_window_keys();
+    void follow_focus(QWidget* now);
     QWidget* make_control(const ControlState& state);
     void refresh(int id);
     void refresh_focus();
@@ -44,6 +52,7 @@ class CVelmoraDlg : public QDialog {
     std::unique_ptr<Workspace> workspace_;
     std::map<int, QWidget*> widgets_;
     CommandHandler command_handler_;
+    QMetaObject::Connection focus_connection_;
 };
 
 }  // namespace velmora::qt

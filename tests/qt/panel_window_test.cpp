@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -6,6 +8,7 @@
 #include <QtTest>
 
 #include "app/control_id.h"
+#include "app/panel_commands.h"
 #include "velmora_dlg.h"
 
 using velmora::qt::CVelmoraDlg;
@@ -53,13 +56,80 @@ class PanelWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
 
         auto* fixed_scale = qobject_cast<QCheckBox*>(panel.control(velmora::kFixedScale));
-        QTest::mouseClick(fixed_scale, Qt::LeftButton);
+        QTest::mouseClick(fixed_scale, Qt::LeftButton, {}, QPoint(8, fixed_scale->height() / 2));
         QVERIFY(panel.workspace().panel.checked(velmora::kFixedScale));
 
         QTest::mouseClick(panel.control(velmora::kOpenVideo), Qt::LeftButton);
+        QTest::keyClick(&panel, Qt::Key_F1);
         QTest::keyClick(&panel, Qt::Key_Escape);
-        QCOMPARE(commands,
-                 (std::vector<int>{velmora::kFixedScale, velmora::kOpenVideo, velmora::kExit}));
+        QTest::mouseClick(panel.control(velmora::kExit), Qt::LeftButton);
+        const QList<QAction*> actions = panel.actions();
+        QVERIFY(!actions.isEmpty());
+        QCOMPARE(actions.back()->text(), QString("&About Velmora..."));
+        QCOMPARE(panel.contextMenuPolicy(), Qt::ActionsContextMenu);
+        actions.back()->trigger();
+        QCOMPARE(commands, (std::vector<int>{velmora::kFixedScale, velmora::kOpenVideo,
+                                             velmora::kHelpCommand, velmora::kCancelCommand,
+                                             velmora::kExit, velmora::kAboutCommand}));
+    }
+
+    // What a screen reader finds: every button, check box and radio button by its caption,
+    // every other control by a name that says what it is.
+    void assistive_technology_reaches_every_control_by_name() {
+        CVelmoraDlg panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        // The name a screen reader gives a control: its own, or that of the label it has.
+        QStringList names;
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&panel);
+        QVERIFY(root);
+        for (int i = 0; i < root->childCount(); ++i) {
+            QAccessibleInterface* child = root->child(i);
+            if (child->role() == QAccessible::StaticText) continue;
+            const auto labels = child->relations(QAccessible::Label);
+            names << (labels.isEmpty() ? child->text(QAccessible::Name)
+                                       : labels.first().first->text(QAccessible::Name));
+        }
+        const QStringList expected = {"Open Video ...",
+                                      "Open Image Folder ...",
+                                      "Frame",
+                                      "Frame number",
+                                      "Box rectangle",
+                                      "Pointer position",
+                                      "Format",
+                                      "File kind",
+                                      "GT Load ..",
+                                      "GT Save As ..",
+                                      "GT Save",
+                                      "Label",
+                                      "Renumber ID",
+                                      "Box",
+                                      "Box+Label",
+                                      "Box+Label+AutoID",
+                                      "Popup LabelSelect",
+                                      "Single Object",
+                                      "Fixed Scale",
+                                      "Fixed AspectRatio",
+                                      "Begin Interpolate",
+                                      "End Interpolate",
+                                      "Tracker",
+                                      "Next & Predict",
+                                      "[Set Begin",
+                                      "Set End]",
+                                      "Range begin",
+                                      "Range end",
+                                      "GT Clear",
+                                      "Media Crop",
+                                      "labeled frames only",
+                                      "Box drawing",
+                                      "SaveAs Video..",
+                                      "as Images..",
+                                      "Save Settings",
+                                      "Exit"};
+        for (const QString& name : expected) {
+            QVERIFY2(names.contains(name), qPrintable("no control named " + name));
+        }
+        QCOMPARE(names.size(), expected.size());
     }
 };
 

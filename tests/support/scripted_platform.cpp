@@ -77,9 +77,12 @@ void ScriptedImageWindow::restore() {
 void ScriptedImageWindow::show_behind_panel() {}
 
 void ScriptedImageWindow::show(const cv::Mat& image) {
-    std::lock_guard lock(mutex_);
-    last_shown_ = image.clone();
-    ++shown_count_;
+    {
+        std::lock_guard lock(mutex_);
+        last_shown_ = image.clone();
+        ++shown_count_;
+    }
+    if (on_show) on_show(image);
 }
 
 void ScriptedImageWindow::set_pointer_handler(PointerHandler handler) {
@@ -147,11 +150,13 @@ void ScriptedPlatform::release_key(int key_code) {
 }
 
 void ScriptedPlatform::message_box(const std::string& text) {
+    if (on_modal) on_modal();
     std::lock_guard lock(mutex_);
     messages.push_back(text);
 }
 
 bool ScriptedPlatform::ask_ok_cancel(const std::string& text) {
+    if (on_modal) on_modal();
     std::lock_guard lock(mutex_);
     questions.push_back(text);
     if (ok_cancel_answers.empty()) return false;
@@ -161,21 +166,25 @@ bool ScriptedPlatform::ask_ok_cancel(const std::string& text) {
 }
 
 void ScriptedPlatform::show_text(const std::string& caption, const std::string& text) {
+    if (on_modal) on_modal();
     texts.emplace_back(caption, text);
 }
 
 std::optional<std::string> ScriptedPlatform::pick_open_file(const FileDialogRequest& request) {
+    if (on_modal) on_modal();
     file_requests.push_back(request);
     return take(open_file_answers);
 }
 
 std::optional<std::string> ScriptedPlatform::pick_save_file(const FileDialogRequest& request) {
+    if (on_modal) on_modal();
     file_requests.push_back(request);
     return take(save_file_answers);
 }
 
 std::optional<std::string> ScriptedPlatform::pick_folder(const std::string& title,
                                                          const std::string& initial_folder) {
+    if (on_modal) on_modal();
     file_requests.push_back({title, initial_folder, "", ""});
     return take(folder_answers);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -25,6 +27,10 @@ class ScriptedImageWindow : public ImageWindow {
     void show_behind_panel() override;
     void show(const cv::Mat& image) override;
     void set_pointer_handler(PointerHandler handler) override;
+
+    // Called by show() on the showing thread, after the frame was recorded: lets a test act
+    // while the view worker is in the middle of displaying a frame. Set before use.
+    std::function<void(const cv::Mat& image)> on_show;
 
     // What the user does to the window.
     void user_closes();
@@ -66,6 +72,9 @@ class ScriptedPlatform : public Platform {
     std::deque<std::optional<LabelIdValues>> label_id_answers;
     // Progress::update returns false from this update on (counting from 1); 0 never.
     int cancel_progress_at_update = 0;
+    // Called while a message, question, text box or picker is up: lets a test look at the
+    // workspace at that moment. Set before use.
+    std::function<void()> on_modal;
 
     // What the core showed.
     std::vector<std::string> messages;
@@ -78,7 +87,8 @@ class ScriptedPlatform : public Platform {
     int wait_cursor_depth = 0;
     int progress_started = 0;
     bool panel_topmost = false;
-    int serve_calls = 0;
+    cv::Point panel_position{-1, -1};
+    std::atomic<int> serve_calls{0};
 
     void hold_key(int key_code);
     void release_key(int key_code);
@@ -100,6 +110,7 @@ class ScriptedPlatform : public Platform {
     ImageWindow& image_window() override { return window; }
     void set_panel_topmost(bool topmost) override { panel_topmost = topmost; }
     cv::Point panel_top_right() const override { return {400, 100}; }
+    void move_panel(int x, int y) override { panel_position = {x, y}; }
 
     // The last message shown, or empty text.
     std::string last_message() const;

@@ -1,0 +1,169 @@
+// Frame stepping as the user feels it: slider moves on a generated 1280x720 H.264 video go
+// through the same path as the panel's slider (display request, view worker, frame loading,
+// image window). The baseline is a bare cv::VideoCapture::read loop over the same file.
+//
+// RESULT step_ratio    time per forward step / time per bare read
+// RESULT jump_ms       median time to show a randomly chosen frame
+// RESULT back_step_ms  median time to show the frame before the current one
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "app/control_id.h"
+#include "app/panel_commands.h"
+#include "app/workspace.h"
+#include "headless_platform.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr int kFrameCount = 300;
+const cv::Size kFrameSize(1280, 720);
+constexpr int kRounds = 3;
+constexpr int kSamples = 31;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A textured scene sliding by a few pixels a frame with the frame number on it: the encoder
+// predicts most of each frame from the previous one, as in real footage.
+bool write_video(const std::string& path, const char* fourcc) {
+    cv::VideoWriter writer(path,
+                           cv::VideoWriter::fourcc(fourcc[0], fourcc[1], fourcc[2], fourcc[3]),
+                           25.0, kFrameSize);
+    if (!writer.isOpened()) return false;
+    cv::Mat scene(kFrameSize.height + kFrameCount, kFrameSize.width + 2 * kFrameCount, CV_8UC3);
+    cv::RNG rng(7);
+    rng.fill(scene, cv::RNG::UNIFORM, 0, 256);
+    cv::GaussianBlur(scene, scene, cv::Size(15, 15), 0);
+    for (int i = 0; i < kFrameCount; ++i) {
+        cv::Mat frame = scene(cv::Rect(cv::Point(2 * i, i), kFrameSize)).clone();
+        cv::putText(frame, std::to_string(i), {100, 400}, cv::FONT_HERSHEY_SIMPLEX, 6.0,
+                    {255, 255, 255}, 12);
+        writer.write(frame);
+    }
+    return true;
+}
+
+double bare_read_ms_per_frame(const std::string& path) {
+    cv::VideoCapture capture(path);
+    cv::Mat frame;
+    int frames = 0;
+    const Clock::time_point start = Clock::now();
+    while (capture.read(frame))
+        ++frames;
+    return ms_since(start) / std::max(frames, 1);
+}
+
+// The benchmark's hand on the slider.
+class Slider {
+  public:
+    Slider(velmora::Workspace& ws, velmora::bench::HeadlessImageWindow& window)
+        : ws_(ws), window_(window) {}
+
+    // Moves the slider to `frame` and returns the milliseconds until the frame is shown; the
+    // current frame is not shown again.
+    double move_to(int frame) {
+        if (frame == ws_.media.current_frame) return 0.0;
+        const int shown = window_.shown_count();
+        const Clock::time_point start = Clock::now();
+        ws_.panel.set_slider_position(velmora::kFrameSlider, frame);
+        velmora::run_panel_command(ws_, velmora::kFrameSlider);
+        window_.wait_until_shown_more_than(shown);
+        return ms_since(start);
+    }
+
+  private:
+    velmora::Workspace& ws_;
+    velmora::bench::HeadlessImageWindow& window_;
+};
+
+double step_ms_per_frame(Slider& slider, int frame_count) {
+    slider.move_to(0);
+    const Clock::time_point start = Clock::now();
+    for (int frame = 1; frame < frame_count; ++frame)
+        slider.move_to(frame);
+    return ms_since(start) / (frame_count - 1);
+}
+
+}  // namespace
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const fs::path folder =
+        fs::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::string path = (folder / "stepping.mp4").string();
+    const char* codec = "avc1";
+    if (!write_video(path, codec)) {
+        codec = "mp4v";
+        path = (folder / "stepping.avi").string();
+        if (!write_video(path, codec)) {
+            std::fprintf(stderr, "cannot write a test video\n");
+            return 1;
+        }
+    }
+
+    velmora::bench::HeadlessPlatform platform;
+    platform.media_path = path;
+    int frame_count = 0;
+    {
+        velmora::Workspace ws(platform);
+        velmora::run_panel_command(ws, velmora::kOpenVideo);
+        frame_count = ws.media.frame_count;
+        if (!ws.media.open || frame_count < 2) {
+            std::fprintf(stderr, "the test video did not open\n");
+            return 1;
+        }
+        std::printf("video: %s, %dx%d, %d frames\n", codec, kFrameSize.width, kFrameSize.height,
+                    frame_count);
+        Slider slider(ws, platform.window);
+
+        std::vector<double> read_ms;
+        std::vector<double> step_ms;
+        for (int round = 0; round < kRounds; ++round) {
+            read_ms.push_back(bare_read_ms_per_frame(path));
+            step_ms.push_back(step_ms_per_frame(slider, frame_count));
+        }
+
+        std::mt19937 random(2024);
+        std::uniform_int_distribution<int> any_frame(1, frame_count - 1);
+        std::vector<double> jump_ms;
+        std::vector<double> back_step_ms;
+        for (int sample = 0; sample < kSamples; ++sample) {
+            int target = any_frame(random);
+            if (target == ws.media.current_frame) target = (target + frame_count / 2) % frame_count;
+            jump_ms.push_back(slider.move_to(target));
+            const int from = any_frame(random);
+            slider.move_to(from);
+            back_step_ms.push_back(slider.move_to(from - 1));
+        }
+
+        std::printf("RESULT read_ms=%.3f\n", median(read_ms));
+        std::printf("RESULT step_ms=%.3f\n", median(step_ms));
+        std::printf("RESULT step_ratio=%.3f\n", median(step_ms) / median(read_ms));
+        std::printf("RESULT jump_ms=%.3f\n", median(jump_ms));
+        std::printf("RESULT back_step_ms=%.3f\n", median(back_step_ms));
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return 0;
+}

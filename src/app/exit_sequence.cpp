@@ -1,0 +1,30 @@
+#include "app/exit_sequence.h"
+
+#include "app/control_id.h"
+#include "app/workspace.h"
+
+namespace velmora {
+
+bool run_exit_sequence(Workspace& ws, ExitTrigger trigger) {
+    ImageWindow& window = ws.platform.image_window();
+    if (trigger == ExitTrigger::Cancel && ws.media.open && window.is_maximized()) {
+        window.restore();
+        ws.panel.set_focus(kFrameSlider);
+        return false;
+    }
+    if (ws.unsaved) {
+        ws.modal_open = true;
+        const bool exit = ws.platform.ask_ok_cancel("Exit program? There is unsaved changes.");
+        ws.modal_open = false;
+        if (!exit) {
+            ws.panel.set_focus(kFrameSlider);
+            return false;
+        }
+    }
+    ws.worker.stop_worker();
+    ws.clear_trackers();
+    window.destroy();
+    return true;
+}
+
+}  // namespace velmora

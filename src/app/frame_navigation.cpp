@@ -1,0 +1,193 @@
+#include "app/frame_navigation.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "app/control_id.h"
+#include "app/frame_display.h"
+#include "app/image_window_setup.h"
+#include "app/message_box.h"
+#include "app/workspace.h"
+#include "platform/key_codes.h"
+
+namespace velmora {
+
+namespace {
+
+bool window_present(Workspace& ws) {
+    if (ws.media.window_found && ws.platform.image_window().exists()) return true;
+    ws.media.window_found = false;
+    return false;
+}
+
+// The spare frame buffer when nothing but the media state refers to it any more (the image
+// window and every other reader have moved on to later frames), else an empty image.
+cv::Mat reusable_buffer(MediaState& media) {
+    cv::Mat buffer = std::move(media.spare_frame);
+    if (buffer.u && __atomic_load_n(&buffer.u->refcount, __ATOMIC_ACQUIRE) == 1) return buffer;
+    return {};
+}
+
+// Reads video frame `frame` + crop offset, seeking only when the capture is not already
+// positioned there.
+bool read_video_frame(MediaState& media, int frame, cv::Mat& image) {
+    image = reusable_buffer(media);
+    const int target = frame + media.crop_offset;
+    const bool positioned =
+        media.next_capture_frame == target || media.capture.set(cv::CAP_PROP_POS_FRAMES, target);
+    if (!positioned || !media.capture.read(image) || image.empty()) {
+        media.next_capture_frame = -1;
+        return false;
+    }
+    media.next_capture_frame = target + 1;
+    return true;
+}
+
+// Reads the pixels of `frame`; an unreadable image is reported.
+bool read_frame(Workspace& ws, int frame, cv::Mat& image) {
+    MediaState& media = ws.media;
+    if (media.kind == MediaKind::Video) return read_video_frame(media, frame, image);
+    const std::string& name = media.image_names[frame];
+    image = cv::imread(media.media_folder + name, cv::IMREAD_COLOR);
+    if (!image.empty()) return true;
+    message_box(ws, "fail to open %s", name.c_str());
+    ws.panel.set_focus(kFrameSlider);
+    return false;
+}
+
+// Makes `image` the current frame `frame`.
+void install_frame(Workspace& ws, int frame, const cv::Mat& image) {
+    MediaState& media = ws.media;
+    {
+        std::lock_guard lock(ws.worker.view_lock());
+        media.spare_frame = media.current_image;
+        media.current_image = image;
+        media.current_frame = frame;
+        if (media.kind != MediaKind::Video &&
+            (image.cols != media.image_width || image.rows != media.image_height)) {
+            media.image_width = image.cols;
+            media.image_height = image.rows;
+            ws.view.scroll_x = 0;
+            ws.view.scroll_y = 0;
+        }
+    }
+    ws.platform.image_window().set_title(frame_title(ws, frame));
+    FrameGt& gt = ws.sequence[frame];
+    if (media.kind != MediaKind::Video) {
+        gt.width = image.cols;
+        gt.height = image.rows;
+        gt.depth = image.channels();
+    }
+    gt.resolve_normalized();
+    gt.clear_new_flags();
+}
+
+// Reads and installs `frame`; false when the window is gone or the frame cannot be read.
+bool replace_current_frame(Workspace& ws, int frame) {
+    if (!window_present(ws)) return false;
+    cv::Mat image;
+    if (!read_frame(ws, frame, image)) return false;
+    install_frame(ws, frame, image);
+    return true;
+}
+
+void show_frame_number(Workspace& ws) {
+    ws.panel.set_text(kFrameNumber, std::to_string(ws.media.current_frame));
+}
+
+void recreate_closed_window(Workspace& ws) {
+    MediaState& media = ws.media;
+    if (media.current_image.empty() || media.window_name.empty()) {
+        media.window_found = false;
+        return;
+    }
+    ws.view.zoom = 1;
+    ws.view.scroll_x = 0;
+    ws.view.scroll_y = 0;
+    ws.interaction.scroll_drag_active = false;
+    ws.interaction.box_drag_active = false;
+    create_image_window(ws);
+    ws.platform.image_window().show_behind_panel();
+    attach_image_window(ws);
+    ws.panel.set_focus(kFrameSlider);
+}
+
+}  // namespace
+
+void load_frame(Workspace& ws, int frame, bool skip_if_current) {
+    const MediaState& media = ws.media;
+    if (!media.open || frame < 0 || frame >= media.frame_count) return;
+    if (skip_if_current && frame == media.current_frame) return;
+    if (!replace_current_frame(ws, frame)) return;
+    show_current_frame(ws);
+    show_frame_number(ws);
+}
+
+bool advance_frame(Workspace& ws) {
+    const MediaState& media = ws.media;
+    if (!media.open || media.current_frame >= media.frame_count - 1) return false;
+    if (!replace_current_frame(ws, media.current_frame + 1)) return false;
+    show_frame_number(ws);
+    return true;
+}
+
+std::string frame_title(const Workspace& ws, int frame) {
+    const MediaState& media = ws.media;
+    const bool dirty = ws.sequence.contains(frame) && ws.sequence[frame].dirty();
+    if (media.kind == MediaKind::Video) {
+        char number[32];
+        std::snprintf(number, sizeof number, dirty ? " (%08d*)" : " (%08d)", frame);
+        return media.file_name + number;
+    }
+    const std::string& name = frame >= 0 && frame < static_cast<int>(media.image_names.size())
+                                  ? media.image_names[frame]
+                                  : std::string();
+    return media.window_name + "/" + name + (dirty ? "*" : "");
+}
+
+void refresh_title(Workspace& ws) {
+    const int frame = ws.media.current_frame;
+    if (!ws.media.open || !ws.sequence.contains(frame)) return;
+    ws.panel.set_enabled(kGtSave, ws.unsaved);
+    ws.platform.image_window().set_title(frame_title(ws, frame));
+}
+
+void slider_moved(Workspace& ws, int position) {
+    if (position == ws.media.current_frame) return;
+    if (ws.media.open && !ws.platform.image_window().exists()) recreate_closed_window(ws);
+    ws.worker.post_display(position);
+}
+
+std::optional<int> slider_position_for_key(const ControlState& slider, int key_code) {
+    const int position = slider.slider_position;
+    int target = position;
+    switch (key_code) {
+        case keys::kLeft:
+        case keys::kUp:
+            target = position - 1;
+            break;
+        case keys::kRight:
+        case keys::kDown:
+            target = position + 1;
+            break;
+        case keys::kPageUp:
+            target = position - slider.slider_page;
+            break;
+        case keys::kPageDown:
+            target = position + slider.slider_page;
+            break;
+        case keys::kHome:
+            target = slider.slider_min;
+            break;
+        case keys::kEnd:
+            target = slider.slider_max;
+            break;
+        default:
+            return std::nullopt;
+    }
+    return std::clamp(target, slider.slider_min, std::max(slider.slider_min, slider.slider_max));
+}
+
+}  // namespace velmora

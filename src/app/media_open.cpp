@@ -1,0 +1,252 @@
+#include "app/media_open.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <optional>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "app/control_id.h"
+#include "app/frame_display.h"
+#include "app/frame_navigation.h"
+#include "app/image_window_setup.h"
+#include "app/media_path.h"
+#include "app/message_box.h"
+#include "app/reset_workspace.h"
+#include "app/workspace.h"
+
+namespace velmora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMediaFilter =
+    "Video/Image Files|*.avi;*.mpg;*.mp2;*.mpeg;*.mpe;*.mpv;*.mkv;*.mp4;*.m4p;*.m4v;*.wmv;*.mov;"
+    "*.qt;*.flv;*.swf;*.ogg;*.bmp;*.dib;*.jpeg;*.jpg;*.png;*.tiff;*.tif;*.pbm;*.pgm;*.ppm;*.pxm;"
+    "*.pnm;*.hdr;*.pic;*.sr;*.ras|All Files (*.*)|*.*|";
+
+// Buttons that need open media; GT Save follows the unsaved state instead.
+constexpr int kMediaButtons[] = {kGtLoad,       kGtSaveAs, kGtClear, kSaveAsVideo,
+                                 kSaveAsImages, kSetBegin, kSetEnd,  kMediaCrop};
+
+// Keeps the working directory across a picker, which may change it.
+class WorkingDirectoryKeeper {
+  public:
+    WorkingDirectoryKeeper() : saved_(fs::current_path(error_)) {}
+    ~WorkingDirectoryKeeper() {
+        if (error_) return;
+        std::error_code ignored;
+        if (fs::current_path(ignored) != saved_) fs::current_path(saved_, ignored);
+    }
+
+  private:
+    std::error_code error_;
+    fs::path saved_;
+};
+
+template <typename Pick>
+std::optional<std::string> pick_with_modal_flag(Workspace& ws, Pick&& pick) {
+    ws.modal_open = true;
+    std::optional<std::string> chosen = pick();
+    ws.modal_open = false;
+    return chosen;
+}
+
+void close_previous_media(Workspace& ws) {
+    ws.worker.stop_worker();
+    reset_workspace(ws);
+    for (int id : kMediaButtons)
+        ws.panel.set_enabled(id, false);
+    ws.panel.set_enabled(kGtSave, false);
+    ws.panel.set_enabled(kFrameSlider, false);
+}
+
+// After a failed open: no media, the slider back at the start and focused.
+void end_failed_open(Workspace& ws) {
+    ws.panel.set_slider_position(kFrameSlider, 0);
+    ws.panel.set_text(kFrameNumber, "0");
+    ws.panel.set_focus(kFrameSlider);
+}
+
+void set_first_frame_facts(Workspace& ws, const cv::Mat& image) {
+    ws.media.image_width = image.cols;
+    ws.media.image_height = image.rows;
+    FrameGt& first = ws.sequence[0];
+    first.width = image.cols;
+    first.height = image.rows;
+    first.depth = image.channels();
+}
+
+// The capture's frame count; a count it cannot tell (negative, not a number, or too large to
+// be one) is taken as none.
+int reported_frame_count(const cv::VideoCapture& capture) {
+    const double count = capture.get(cv::CAP_PROP_FRAME_COUNT);
+    if (!(count >= 0.0) || count > static_cast<double>(INT_MAX)) return 0;
+    return static_cast<int>(count);
+}
+
+bool open_single_image(Workspace& ws, const MediaPath& path) {
+    MediaState& media = ws.media;
+    media.window_name = window_name_for_folder(path.folder_name);
+    media.image_names = {path.file_name};
+    media.frame_count = 1;
+    media.current_frame = 0;
+    ws.sequence.resize(1);
+    media.current_image = cv::imread(media.media_folder + path.file_name, cv::IMREAD_COLOR);
+    if (media.current_image.empty()) {
+        message_box(ws, "Failed: can't open %s", path.file_name.c_str());
+        return false;
+    }
+    set_first_frame_facts(ws, media.current_image);
+    media.kind = MediaKind::SingleImage;
+    return true;
+}
+
+bool open_video_file(Workspace& ws, const std::string& full_path, const MediaPath& path) {
+    MediaState& media = ws.media;
+    media.window_name = path.file_name;
+    if (!media.capture.open(full_path, cv::CAP_ANY)) {
+        message_box(ws, "Failed: can't open %s", path.file_name.c_str());
+        return false;
+    }
+    if (!media.capture.read(media.current_image) || media.current_image.empty()) {
+        message_box(ws, "Error: Invalid video file (%s)!", path.file_name.c_str());
+        return false;
+    }
+    media.next_capture_frame = 1;
+    media.image_width = media.current_image.cols;
+    media.image_height = media.current_image.rows;
+    media.frame_count = reported_frame_count(media.capture);
+    media.current_frame = 0;
+    ws.sequence.resize(media.frame_count);
+    for (FrameGt& frame : ws.sequence.frames) {
+        frame.width = media.image_width;
+        frame.height = media.image_height;
+        frame.depth = media.current_image.channels();
+    }
+    media.kind = MediaKind::Video;
+    return true;
+}
+
+// What both opens do once the first frame has been read.
+void finish_open(Workspace& ws) {
+    MediaState& media = ws.media;
+    create_image_window(ws);
+    ws.platform.image_window().set_title(frame_title(ws, 0));
+    ws.panel.set_text(kFrameNumber, "0");
+    media.open = true;
+    attach_image_window(ws);
+    for (int id : kMediaButtons)
+        ws.panel.set_enabled(id, true);
+    ws.panel.set_enabled(kFrameSlider, true);
+    ws.panel.set_slider_position(kFrameSlider, 0);
+    ws.panel.set_slider_range(kFrameSlider, 0, media.frame_count - 1);
+    ws.panel.set_slider_page(kFrameSlider, ws.config.pg_step_size);
+    ws.panel.set_focus(kFrameSlider);
+    show_current_frame(ws);
+    ws.worker.start_worker();
+}
+
+std::vector<std::string> image_files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind_error;
+        if (it->is_directory(kind_error)) continue;
+        const std::string name = it->path().filename().string();
+        if (is_image_file(name)) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace
+
+std::string picked_folder_name(const std::string& folder) {
+    std::string trimmed = folder;
+    while (!trimmed.empty() && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string window_name_for_folder(const std::string& folder_name) {
+    return folder_name.empty() ? "imglist" : folder_name;
+}
+
+void open_video(Workspace& ws) {
+    std::optional<std::string> chosen;
+    {
+        WorkingDirectoryKeeper working_directory;
+        chosen = pick_with_modal_flag(ws, [&] {
+            return ws.platform.pick_open_file(
+                {"Open Video", ws.config.media_path_root, "", kMediaFilter});
+        });
+    }
+    if (!chosen) {
+        ws.panel.set_focus(kFrameSlider);
+        return;
+    }
+    close_previous_media(ws);
+    const MediaPath path = split_media_path(*chosen);
+    ws.media.media_folder = ensure_trailing_separator(path.folder);
+    ws.media.folder_name = path.folder_name;
+    ws.media.file_name = path.file_name;
+    ws.media.base_name = path.base_name;
+    ws.media.extension = path.extension;
+    const bool opened =
+        is_image_file(*chosen) ? open_single_image(ws, path) : open_video_file(ws, *chosen, path);
+    if (!opened) {
+        reset_workspace(ws);
+        end_failed_open(ws);
+        return;
+    }
+    finish_open(ws);
+}
+
+void open_image_folder(Workspace& ws) {
+    std::optional<std::string> chosen;
+    {
+        WorkingDirectoryKeeper working_directory;
+        chosen = pick_with_modal_flag(ws, [&] {
+            return ws.platform.pick_folder("Open Image Folder", ws.config.media_path_root);
+        });
+    }
+    if (!chosen) {
+        ws.panel.set_focus(kFrameSlider);
+        return;
+    }
+    close_previous_media(ws);
+    MediaState& media = ws.media;
+    media.media_folder = ensure_trailing_separator(*chosen);
+    media.folder_name = picked_folder_name(*chosen);
+    media.window_name = window_name_for_folder(media.folder_name);
+
+    ws.platform.set_wait_cursor(true);
+    media.image_names = image_files_in(media.media_folder);
+    ws.platform.set_wait_cursor(false);
+    media.frame_count = static_cast<int>(media.image_names.size());
+    if (media.frame_count == 0) {
+        message_box(ws, "Empty image folder!");
+        reset_workspace(ws);
+        end_failed_open(ws);
+        return;
+    }
+    std::sort(media.image_names.begin(), media.image_names.end(), natural_less);
+    ws.sequence.clear();
+    ws.sequence.resize(media.frame_count);
+    media.current_image = cv::imread(media.media_folder + media.image_names[0], cv::IMREAD_COLOR);
+    if (media.current_image.empty()) {
+        message_box(ws, "Error: invalid image file (%s)", media.image_names[0].c_str());
+        reset_workspace(ws);
+        end_failed_open(ws);
+        return;
+    }
+    set_first_frame_facts(ws, media.current_image);
+    media.current_frame = 0;
+    media.kind = MediaKind::ImageFolder;
+    finish_open(ws);
+}
+
+}  // namespace velmora

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace velmora {
+
+struct Workspace;
+
+// Commands of the panel that are not controls of their own.
+enum PanelCommand : int {
+    kCancelCommand = 2,  // Escape or the close box
+    kHelpCommand = 9,    // F1
+    kAboutCommand = 16,  // "&About Velmora..."
+};
+
+enum class AfterCommand { KeepPanel, ClosePanel };
+
+// Runs what the user asked for with a control (by its id, after the panel model took the
+// control's new state) or with one of the panel commands above.
+AfterCommand run_panel_command(Workspace& ws, int command);
+
+}  // namespace velmora

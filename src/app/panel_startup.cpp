@@ -1,0 +1,73 @@
+#include "app/panel_startup.h"
+
+#include <clocale>
+#include <filesystem>
+
+#include "app/control_id.h"
+#include "app/reset_workspace.h"
+#include "app/workspace.h"
+
+namespace velmora {
+
+namespace {
+
+// Where the panel is placed at start.
+constexpr int kPanelX = 150;
+constexpr int kPanelY = 100;
+constexpr int kBoxDrawingDropDownExtraWidth = 40;
+
+// The user's locale for text, but numbers keep the decimal point: ground-truth files and the
+// configuration file are read and written with it whatever the desktop language.
+void use_user_locale() {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+std::string working_directory() {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::current_path(error);
+    return error ? std::string() : ensure_trailing_separator(path.string());
+}
+
+void fill_combos(PanelModel& panel) {
+    panel.clear_items(kTrackerCombo);
+    panel.add_item(kTrackerCombo, "Tracker1 (robust)", 0);
+    panel.add_item(kTrackerCombo, "Tracker2 (accurate)", 1);
+    panel.clear_items(kBoxDrawingCombo);
+    panel.add_item(kBoxDrawingCombo, "box drawing", kDrawBoxes);
+    panel.add_item(kBoxDrawingCombo, "no box drawing", kNoBoxes);
+    panel.add_item(kBoxDrawingCombo, "mosaic the box area", kMosaicBoxes);
+    panel.set_selection(kBoxDrawingCombo, 0);
+}
+
+}  // namespace
+
+void show_options_on_panel(Workspace& ws) {
+    const PanelOptions& options = ws.options;
+    PanelModel& panel = ws.panel;
+    for (int mode = kBoxOnly; mode <= kPopupLabelSelect; ++mode) {
+        panel.set_checked(kLabelModeBox + mode, options.label_mode == mode);
+    }
+    panel.set_checked(kSingleObject, options.single_object);
+    panel.set_checked(kFixedScale, options.fixed_scale);
+    panel.set_checked(kFixedAspectRatio, options.fixed_aspect_ratio);
+    panel.set_enabled(kFixedAspectRatio, !options.fixed_scale);
+    panel.set_checked(kLabeledFramesOnly, options.labeled_frames_only);
+    panel.set_selection(kTrackerCombo, options.tracker_type);
+    panel.set_selection(kBoxDrawingCombo, options.box_drawing_mode);
+}
+
+void initialize_panel(Workspace& ws) {
+    reset_workspace(ws);
+    use_user_locale();
+    ws.start_directory = working_directory();
+    fill_combos(ws.panel);
+    show_options_on_panel(ws);
+    ws.read_config();
+    // The ground-truth formats and the saved panel choices are applied here, after the
+    // configuration and before the panel is placed.
+    ws.platform.move_panel(kPanelX, kPanelY);
+    ws.panel.set_drop_down_extra_width(kBoxDrawingCombo, kBoxDrawingDropDownExtraWidth);
+}
+
+}  // namespace velmora

@@ -1,0 +1,57 @@
+#include "app/reset_workspace.h"
+
+#include "app/control_id.h"
+#include "app/workspace.h"
+
+namespace velmora {
+
+void reset_workspace(Workspace& ws) {
+    ws.interaction = InteractionState{};
+    ws.panel.set_enabled(kBeginInterpolate, true);
+    ws.panel.set_enabled(kEndInterpolate, false);
+    ws.selected_trajectories.clear();
+    ws.panel.set_text(kPointerPosition, "");
+    ws.panel.set_text(kBoxRectangle, "");
+
+    MediaState& media = ws.media;
+    media.open = false;
+    media.kind = MediaKind::None;
+    media.image_names.clear();
+    media.frame_count = 0;
+    media.current_frame = 0;
+    media.window_found = false;
+    ws.platform.image_window().destroy();
+
+    ws.range_begin = -1;
+    ws.range_end = -1;
+    ws.panel.set_text(kRangeBegin, "-1");
+    ws.panel.set_text(kRangeEnd, "-1");
+    media.crop_offset = 0;
+    ws.sequence.clear();
+    ws.auto_ids.clear();
+    ws.unsaved = false;
+    media.media_folder.clear();
+    media.folder_name.clear();
+    media.file_name.clear();
+    media.base_name.clear();
+    media.extension.clear();
+    media.window_name.clear();
+    media.capture.release();
+    media.next_capture_frame = -1;
+    media.current_image.release();
+    media.spare_frame.release();
+    media.image_width = -1;
+    media.image_height = -1;
+
+    const ViewState fresh_view;
+    ws.view.zoom = fresh_view.zoom;
+    ws.view.scroll_x = fresh_view.scroll_x;
+    ws.view.scroll_y = fresh_view.scroll_y;
+    ws.view.last_shown_position = fresh_view.last_shown_position;
+    ws.view.last_shown_rect = fresh_view.last_shown_rect;
+    ws.worker.clear_requests();
+    ws.displaying = false;
+    ws.last_tracked_frame = -1;
+}
+
+}  // namespace velmora

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/control_id.h"
+#include "app/frame_navigation.h"
+#include "app/media_open.h"
+#include "support/video_fixture.h"
+#include "support/workspace_fixture.h"
+
+namespace velmora {
+namespace {
+
+// Buttons that opening media enables; GT Save (1011) follows the unsaved state instead.
+constexpr int kMediaControls[] = {kGtLoad,   kGtSaveAs, kGtClear,   kSaveAsVideo, kSaveAsImages,
+                                  kSetBegin, kSetEnd,   kMediaCrop, kFrameSlider};
+
+std::string folder_name_of(const testing::TempDir& dir) {
+    return dir.path().filename().string();
+}
+
+class MediaOpenTest : public testing::WorkspaceFixture {
+  protected:
+    void expect_no_media() {
+        EXPECT_FALSE(ws.media.open);
+        EXPECT_EQ(ws.media.kind, MediaKind::None);
+        EXPECT_EQ(ws.media.frame_count, 0);
+        EXPECT_EQ(ws.sequence.size(), 0);
+        EXPECT_FALSE(ws.unsaved);
+        EXPECT_EQ(ws.range_begin, -1);
+        EXPECT_EQ(ws.panel.text(kRangeBegin), "-1");
+        EXPECT_FALSE(ws.media.capture.isOpened());
+        EXPECT_FALSE(platform.window.exists());
+        EXPECT_FALSE(ws.worker.running());
+        for (int id : kMediaControls)
+            EXPECT_FALSE(ws.panel.enabled(id)) << id;
+        EXPECT_FALSE(ws.panel.enabled(kGtSave));
+        EXPECT_EQ(ws.panel.slider_position(kFrameSlider), 0);
+        EXPECT_EQ(ws.panel.focus(), kFrameSlider);
+    }
+
+    // Opened media with work on it that a following open must drop.
+    void open_and_edit_a_video() {
+        open_video_at(make_video("previous.avi", 6));
+        ASSERT_TRUE(ws.media.open);
+        ws.sequence[2].append_new(-1, 0, -1, {1, 2, 20, 20}, "car");
+        ws.sequence[2].mark_dirty();
+        ws.unsaved = true;
+        ws.panel.set_enabled(kGtSave, true);
+        ws.range_begin = 1;
+        ws.panel.set_text(kRangeBegin, "1");
+        ws.auto_ids.next_id("car");
+        ws.view.zoom = 3;
+        ws.view.scroll_x = 12;
+        ws.interaction.box_drag_active = true;
+    }
+};
+
+TEST_F(MediaOpenTest, AVideoOpensWithItsWindowTitleAndPanel) {
+    ws.config.media_path_root = "/media/root/";
+    ws.config.pg_step_size = 25;
+    const std::string path = make_video("clip.avi", 8);
+    open_video_at(path);
+
+    ASSERT_EQ(platform.file_requests.size(), 1u);
+    EXPECT_EQ(platform.file_requests[0].initial_folder, "/media/root/");
+    EXPECT_EQ(platform.file_requests[0].filter,
+              "Video/Image Files|*.avi;*.mpg;*.mp2;*.mpeg;*.mpe;*.mpv;*.mkv;*.mp4;*.m4p;*.m4v;"
+              "*.wmv;*.mov;*.qt;*.flv;*.swf;*.ogg;*.bmp;*.dib;*.jpeg;*.jpg;*.png;*.tiff;*.tif;"
+              "*.pbm;*.pgm;*.ppm;*.pxm;*.pnm;*.hdr;*.pic;*.sr;*.ras|All Files (*.*)|*.*|");
+
+    const MediaState& media = ws.media;
+    EXPECT_TRUE(media.open);
+    EXPECT_EQ(media.kind, MediaKind::Video);
+    EXPECT_EQ(media.media_folder, dir.path().string() + "/");
+    EXPECT_EQ(media.folder_name, folder_name_of(dir));
+    EXPECT_EQ(media.file_name, "clip.avi");
+    EXPECT_EQ(media.base_name, "clip");
+    EXPECT_EQ(media.extension, "avi");
+    EXPECT_EQ(media.window_name, "clip.avi");
+    EXPECT_EQ(media.frame_count, 8);
+    EXPECT_EQ(media.current_frame, 0);
+    ASSERT_EQ(ws.sequence.size(), 8);
+    for (const FrameGt& frame : ws.sequence.frames) {
+        EXPECT_EQ(frame.width, 64);
+        EXPECT_EQ(frame.height, 48);
+        EXPECT_EQ(frame.depth, 3);
+    }
+
+    EXPECT_TRUE(platform.window.exists());
+    EXPECT_EQ(platform.window.name(), "clip.avi");
+    EXPECT_EQ(platform.window.size(), cv::Size(64, 48));
+    EXPECT_EQ(platform.window.title(), "clip.avi (00000000)");
+    EXPECT_EQ(platform.window.position(), cv::Point(400, 100));
+    EXPECT_TRUE(testing::same_pixels(platform.window.last_shown(), frames[0]));
+
+    EXPECT_EQ(ws.panel.text(kFrameNumber), "0");
+    for (int id : kMediaControls)
+        EXPECT_TRUE(ws.panel.enabled(id)) << id;
+    EXPECT_FALSE(ws.panel.enabled(kGtSave));
+    const ControlState slider = ws.panel.get(kFrameSlider);
+    EXPECT_EQ(slider.slider_min, 0);
+    EXPECT_EQ(slider.slider_max, 7);
+    EXPECT_EQ(slider.slider_page, 25);
+    EXPECT_EQ(slider.slider_position, 0);
+    EXPECT_EQ(ws.panel.focus(), kFrameSlider);
+    EXPECT_TRUE(ws.worker.running());
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(MediaOpenTest, ASingleImageOpensAsOneFrameNamedAfterItsFolder) {
+    make_image("photo.PNG", {40, 30}, 100);
+    open_video_at(dir.file("photo.PNG"));
+
+    const MediaState& media = ws.media;
+    EXPECT_TRUE(media.open);
+    EXPECT_EQ(media.kind, MediaKind::SingleImage);
+    EXPECT_EQ(media.window_name, folder_name_of(dir));
+    EXPECT_EQ(media.image_names, std::vector<std::string>{"photo.PNG"});
+    EXPECT_EQ(media.frame_count, 1);
+    ASSERT_EQ(ws.sequence.size(), 1);
+    EXPECT_EQ(ws.sequence[0].width, 40);
+    EXPECT_EQ(ws.sequence[0].depth, 3);
+    EXPECT_EQ(platform.window.title(), folder_name_of(dir) + "/photo.PNG");
+    EXPECT_EQ(ws.panel.get(kFrameSlider).slider_max, 0);
+}
+
+TEST_F(MediaOpenTest, AFolderOpensItsImagesInNaturalOrder) {
+    const char* images[] = {"10.png", "9.png", "a.png", "B.png"};
+    int shade = 10;
+    for (const char* name : images)
+        make_image(std::string("shots/") + name, {32, 24}, shade += 40);
+    dir.write("shots/notes.txt", "not an image");
+    dir.write("shots/x.sr", "too short a name");
+    std::filesystem::create_directory(dir.path() / "shots" / "dir.png");
+    ws.sequence.resize(99);
+
+    open_folder_at(dir.file("shots"));
+
+    const MediaState& media = ws.media;
+    EXPECT_TRUE(media.open);
+    EXPECT_EQ(media.kind, MediaKind::ImageFolder);
+    EXPECT_EQ(media.image_names, (std::vector<std::string>{"9.png", "10.png", "a.png", "B.png"}));
+    EXPECT_EQ(media.frame_count, 4);
+    EXPECT_EQ(media.media_folder, dir.file("shots") + "/");
+    EXPECT_EQ(media.folder_name, "shots");
+    EXPECT_EQ(media.file_name, "");
+    EXPECT_EQ(media.window_name, "shots");
+    EXPECT_EQ(ws.sequence.size(), 4);
+    EXPECT_EQ(ws.sequence[0].width, 32);
+    EXPECT_EQ(platform.window.title(), "shots/9.png");
+    EXPECT_EQ(platform.wait_cursor_depth, 0);
+    EXPECT_TRUE(testing::same_pixels(platform.window.last_shown(), media.current_image));
+    EXPECT_EQ(media.current_image.at<cv::Vec3b>(0, 0)[0], 90);  // 9.png, the second written
+}
+
+struct FailureCase {
+    const char* name;
+    bool folder;
+    // Makes the media in `fixture_dir` and returns the path the picker answers.
+    std::string (*make)(const testing::TempDir& fixture_dir);
+    const char* message;
+};
+
+class MediaOpenFailureTest : public MediaOpenTest,
+                             public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(MediaOpenFailureTest, ReportsAndLeavesNoMediaOpen) {
+    const FailureCase& c = GetParam();
+    open_and_edit_a_video();
+    const std::string path = c.make(dir);
+    if (c.folder) {
+        open_folder_at(path);
+    } else {
+        open_video_at(path);
+    }
+    EXPECT_EQ(platform.messages, std::vector<std::string>{c.message});
+    expect_no_media();
+    EXPECT_EQ(ws.view.zoom, 1);
+    EXPECT_FALSE(ws.interaction.box_drag_active);
+    EXPECT_TRUE(ws.auto_ids.labels().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Media, MediaOpenFailureTest,
+    ::testing::Values(
+        FailureCase{"UnreadableImage", false,
+                    [](const testing::TempDir& d) { return d.write("broken.png", "not a png"); },
+                    "Failed: can't open broken.png"},
+        FailureCase{"UnopenableVideo", false,
+                    [](const testing::TempDir& d) { return d.write("noise.avi", "no video"); },
+                    "Failed: can't open noise.avi"},
+        FailureCase{"VideoWithoutAReadableFrame", false,
+                    [](const testing::TempDir& d) {
+                        const std::string path = d.file("blank.avi");
+                        testing::write_video(path, "MJPG", testing::moving_scene(4, {32, 24}));
+                        testing::blank_avi_frames(path);
+                        return path;
+                    },
+                    "Error: Invalid video file (blank.avi)!"},
+        FailureCase{"FolderWithoutImages", true,
+                    [](const testing::TempDir& d) {
+                        d.write("empty/readme.txt", "text");
+                        return d.file("empty");
+                    },
+                    "Empty image folder!"},
+        FailureCase{"FolderWhoseFirstImageIsBroken", true,
+                    [](const testing::TempDir& d) {
+                        d.write("bad/1.png", "broken");
+                        d.write("bad/2.png", "broken too");
+                        return d.file("bad");
+                    },
+                    "Error: invalid image file (1.png)"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(MediaOpenTest, CancelledPickersChangeNothing) {
+    open_and_edit_a_video();
+    ws.panel.set_focus(kGtLoad);
+    open_video(ws);  // no answer: Cancel
+    open_image_folder(ws);
+    EXPECT_EQ(platform.file_requests.size(), 3u);
+    EXPECT_TRUE(ws.media.open);
+    EXPECT_EQ(ws.media.file_name, "previous.avi");
+    EXPECT_TRUE(ws.unsaved);
+    EXPECT_EQ(ws.sequence[2].count(), 1);
+    EXPECT_TRUE(ws.worker.running());
+    EXPECT_TRUE(platform.window.exists());
+    EXPECT_EQ(ws.panel.focus(), kFrameSlider);
+    EXPECT_FALSE(ws.modal_open);
+}
+
+TEST_F(MediaOpenTest, ReopeningDropsEverythingOfThePreviousMedia) {
+    open_and_edit_a_video();
+    make_image("next/1.png", {32, 24}, 50);
+    make_image("next/2.png", {32, 24}, 60);
+    open_folder_at(dir.file("next"));
+
+    EXPECT_TRUE(ws.media.open);
+    EXPECT_EQ(ws.sequence.size(), 2);
+    EXPECT_FALSE(ws.sequence.any_box());
+    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.panel.enabled(kGtSave));
+    EXPECT_EQ(ws.range_begin, -1);
+    EXPECT_EQ(ws.panel.text(kRangeBegin), "-1");
+    EXPECT_TRUE(ws.auto_ids.labels().empty());
+    EXPECT_EQ(ws.view.zoom, 1);
+    EXPECT_EQ(ws.view.scroll_x, 0);
+    EXPECT_FALSE(ws.interaction.box_drag_active);
+    EXPECT_FALSE(ws.media.capture.isOpened());
+    EXPECT_EQ(platform.window.created_count(), 2);
+    EXPECT_EQ(platform.window.title(), "next/1.png");
+}
+
+// A capture that cannot tell its frame count: the headers say 0, or a raw stream answers
+// with a meaningless number.
+TEST_F(MediaOpenTest, AVideoWithoutAFrameCountOpensWithNoFrames) {
+    const std::string zero = make_video("zero.avi", 5);
+    testing::set_avi_frame_count(zero, 0);
+    const std::string raw = make_video("raw.mjpeg", 5);
+    ASSERT_FALSE(raw.empty());
+    for (const std::string& path : {zero, raw}) {
+        SCOPED_TRACE(path);
+        open_video_at(path);
+        ws.worker.stop_worker();
+        EXPECT_TRUE(ws.media.open);
+        EXPECT_EQ(ws.media.frame_count, 0);
+        EXPECT_EQ(ws.sequence.size(), 0);
+        const ControlState slider = ws.panel.get(kFrameSlider);
+        EXPECT_EQ(slider.slider_min, 0);
+        EXPECT_EQ(slider.slider_max, -1);
+        const int shown = platform.window.shown_count();
+        for (int frame : {0, 1, 3})
+            load_frame(ws, frame, false);
+        EXPECT_EQ(platform.window.shown_count(), shown);
+        EXPECT_EQ(ws.media.current_frame, 0);
+        EXPECT_EQ(platform.window.title(), ws.media.file_name + " (00000000)");
+    }
+}
+
+}  // namespace
+}  // namespace velmora
