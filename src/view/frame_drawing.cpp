@@ -1,6 +1,7 @@
 #include "view/frame_drawing.h"
 
 #include <atomic>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
@@ -17,19 +18,36 @@ const FrameGt& frame_or_empty(const Workspace& ws, int frame) {
     return ws.sequence.contains(frame) ? ws.sequence[frame] : kNoBoxes;
 }
 
-// Draws the boxes of `frame` (number `index`) with their labels, except box `skip`.
-// Returns whether a box of a selected trajectory was among them.
-bool draw_boxes(const Workspace& ws, cv::Mat& canvas, const FrameGt& frame, int index,
-                bool highlight_new, int skip = -1) {
+// Draws the boxes of `frame` (number `index`) with their labels, except box `skip`, from the
+// box layer when the same boxes were drawn before. Returns whether a box of a selected
+// trajectory was among them.
+bool draw_boxes(Workspace& ws, cv::Mat& canvas, const FrameGt& frame, int index, bool highlight_new,
+                int skip = -1) {
+    BoxLayerKey key{canvas.size(),
+                    canvas.type(),
+                    ws.config.box_line_width,
+                    ws.colors.default_color(),
+                    highlight_new,
+                    {}};
+    std::vector<int> drawn;
     bool any_selected = false;
     for (int i = 0; i < frame.count(); ++i) {
         if (i == skip) continue;
         const GtBox& box = frame.box(i);
         const bool selected = ws.selected_trajectories.find(index, box.label, box.id) >= 0;
         any_selected = any_selected || selected;
-        draw_box(canvas, box, selected, highlight_new, ws.colors, ws.config.box_line_width);
-        draw_label(canvas, box);
+        key.boxes.push_back(
+            {box.x, box.y, box.w, box.h, box.label, box.id, box.difficult, box.is_new, selected});
+        drawn.push_back(i);
     }
+    ws.view.box_layer.draw_over(canvas, key, [&](cv::Mat& target) {
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const GtBox& box = frame.box(drawn[k]);
+            draw_box(target, box, key.boxes[k].selected, highlight_new, ws.colors,
+                     ws.config.box_line_width);
+            draw_label(target, box);
+        }
+    });
     return any_selected;
 }
 

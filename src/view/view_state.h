@@ -4,13 +4,15 @@
 
 #include <opencv2/core/types.hpp>
 
+#include "view/box_layer.h"
 #include "view/canvas.h"
 
 namespace velmora {
 
 // How the current frame is shown in the image window.
 struct ViewState {
-    Canvas canvas;  // the frame with its boxes drawn, re-made before every drawing
+    Canvas canvas;       // the frame with its boxes drawn, re-made before every drawing
+    BoxLayer box_layer;  // the last boxes drawn, laid over the canvas when drawn again
     int zoom = 1;
     int zoom_min = 1;
     int zoom_max = 4;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -289,6 +291,50 @@ TEST_F(FrameDrawingTest, WrongLineWidthsDrawThinLinesInsteadOfFailing) {
         EXPECT_NO_THROW(draw_hover(ws, {162, 120}, true));
         EXPECT_EQ(count({150, 120, 20, 1}, kRed), 1);
         EXPECT_NO_THROW(draw_preview(ws, kGrabNone, -1, {10, 10}, {30, 30}));
+    }
+}
+
+TEST_F(FrameDrawingTest, RepeatedRedrawsFollowEveryChangeOfTheBoxes) {
+    const int box = add({100, 100, 60, 40}, "car", -1);
+    add({20, 150, 30, 30}, "bus", 3);
+    // Hovering repeatedly draws the same boxes again; each check runs on two redraws.
+    const auto hover_twice_then = [&](const std::function<void()>& check) {
+        for (int i = 0; i < 2; ++i) {
+            draw_hover(ws, {250, 200}, false);
+            check();
+        }
+    };
+    hover_twice_then([&] { EXPECT_EQ(at(100, 120), kGreen); });
+
+    frame().set_rect(box, {110, 100, 60, 40}, false);
+    hover_twice_then([&] {
+        EXPECT_EQ(at(100, 120), kBackground);
+        EXPECT_EQ(at(110, 120), kGreen);
+    });
+
+    ws.colors.set_default_color(cv::Scalar(255, 0, 0));
+    hover_twice_then([&] { EXPECT_EQ(at(110, 120), cv::Scalar(255, 0, 0)); });
+
+    ws.config.box_line_width = 1;
+    hover_twice_then([&] { EXPECT_EQ(at(109, 120), kBackground); });
+
+    ws.selected_trajectories.toggle(ws.sequence, 1, box);
+    hover_twice_then([&] {
+        EXPECT_EQ(at(110, 120), cv::Scalar(255, 84, 84));
+        EXPECT_EQ(at(109, 120), kBlack);
+    });
+
+    frame().set_label_id_difficult(box, "", -1, 0);
+    hover_twice_then([&] { EXPECT_EQ(count({100, 80, 60, 18}, kGreen), 0); });
+
+    frame().erase(box);
+    hover_twice_then([&] { EXPECT_EQ(at(110, 120), kBackground); });
+
+    // The new-box colour comes and goes with highlight_new.
+    frame().append_new(5, 0, -1, {200, 60, 40, 30}, "");
+    for (const bool highlight : {false, false, true, true, false}) {
+        draw_frame(ws, 1, highlight);
+        EXPECT_EQ(at(200, 75), highlight ? cv::Scalar(255, 0, 255) : cv::Scalar(0, 255, 128));
     }
 }
 
