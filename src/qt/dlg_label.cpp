@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 
 #include "dialogs/label_selector_rules.h"
 #include "key_mapping.h"
+#include "ok_cancel_buttons.h"
 
 namespace velmora::qt {
 
@@ -45,11 +45,6 @@ DlgLabel::DlgLabel(const LabelSelectorValues& values, QWidget* parent)
     auto_id_->setObjectName("auto_id");
     auto_id_->setChecked(values_.auto_id);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &DlgLabel::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DlgLabel::reject);
-
     connect(labels_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0) return;
         text_->setText(labels_->item(row)->text());
@@ -67,7 +62,7 @@ DlgLabel::DlgLabel(const LabelSelectorValues& values, QWidget* parent)
     layout->addWidget(auto_id_, 2, 0, 1, 2);
     layout->addWidget(new QLabel("Press numKey (1~9) to input first 9 predefined labels", this), 3,
                       0, 1, 2);
-    layout->addWidget(buttons, 4, 0, 1, 2);
+    layout->addWidget(ok_cancel_buttons(this), 4, 0, 1, 2);
 
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())

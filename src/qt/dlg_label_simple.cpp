@@ -6,10 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include "dialogs/label_id_editor_rules.h"
 #include "key_mapping.h"
+#include "ok_cancel_buttons.h"
 
 namespace velmora::qt {
 
@@ -28,16 +28,11 @@ DlgLabelSimple::DlgLabelSimple(const LabelIdValues& values, QWidget* parent)
     difficult_->setObjectName("difficult");
     difficult_->setChecked(values.difficult);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &DlgLabelSimple::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DlgLabelSimple::reject);
-
     auto* layout = new QFormLayout(this);
     layout->addRow("Label", label_);
     layout->addRow("ID", id_);
     layout->addRow(difficult_);
-    layout->addRow(buttons);
+    layout->addRow(ok_cancel_buttons(this));
 }
 
 void DlgLabelSimple::showEvent(QShowEvent* event) {

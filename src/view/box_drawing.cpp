@@ -81,15 +81,10 @@ void draw_grab_highlight(cv::Mat& canvas, const BoxRect& box, GrabCode grab, boo
     const auto line = [&](cv::Point from, cv::Point to) {
         cv::line(canvas, from, to, kHighlightColor, width);
     };
-    const bool left_edge = grab == kGrabLeft || grab == kGrabTopLeft || grab == kGrabBottomLeft;
-    const bool right_edge = grab == kGrabRight || grab == kGrabTopRight || grab == kGrabBottomRight;
-    const bool top_edge = grab == kGrabTop || grab == kGrabTopLeft || grab == kGrabTopRight;
-    const bool bottom_edge =
-        grab == kGrabBottom || grab == kGrabBottomLeft || grab == kGrabBottomRight;
-    if (left_edge) line({left, top + 1}, {left, bottom});
-    if (right_edge) line({right, top + 1}, {right, bottom});
-    if (top_edge) line({left + 1, top}, {right, top});
-    if (bottom_edge) line({left + 1, bottom}, {right, bottom});
+    if (grabs_left(grab)) line({left, top + 1}, {left, bottom});
+    if (grabs_right(grab)) line({right, top + 1}, {right, bottom});
+    if (grabs_top(grab)) line({left + 1, top}, {right, top});
+    if (grabs_bottom(grab)) line({left + 1, bottom}, {right, bottom});
 }
 
 }  // namespace velmora

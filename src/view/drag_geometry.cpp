@@ -24,8 +24,9 @@ BoxRect to_box(const Rect& r) {
     return {clamp_to_int(r.x), clamp_to_int(r.y), clamp_to_int(r.w), clamp_to_int(r.h)};
 }
 
-// One drag of a grabbed box. `dx`, `dy` are the pointer difference plus the extra pixel of
-// the drag kind; `move_x`, `move_y` the plain difference.
+// The resize of a grabbed box: X, Y, W, H, right R and bottom B as it was, its centre, the
+// ratio r kept by Fixed AspectRatio, the pointer difference dx, dy (plus the extra pixel of
+// the drag kind) and the minimum size m.
 class Drag {
   public:
     Drag(const BoxRect& box, double ratio, Wide dx, Wide dy, Wide min_size)
@@ -43,52 +44,16 @@ class Drag {
           dy(dy),
           m(min_size) {}
 
+    // Each grabbed side follows the pointer. A side falling below the minimum becomes the
+    // minimum with the opposite side kept; an edge of a box whose other side is already
+    // below the minimum does so too.
     Rect free_resize(GrabCode grab) const {
         Rect out{X, Y, W, H};
-        switch (grab) {
-            case kGrabLeft:
-                if (W - dx < m || H < m) {
-                    out.w = m;
-                    out.x = R - m;
-                } else {
-                    out.w = W - dx;
-                    out.x = X + dx;
-                }
-                break;
-            case kGrabRight:
-                out.w = (W + dx < m || H < m) ? m : W + dx;
-                break;
-            case kGrabTop:
-                if (H - dy < m || W < m) {
-                    out.h = m;
-                    out.y = B - m;
-                } else {
-                    out.h = H - dy;
-                    out.y = Y + dy;
-                }
-                break;
-            case kGrabBottom:
-                out.h = (H + dy < m || W < m) ? m : H + dy;
-                break;
-            case kGrabTopLeft:
-                width_from_left(out);
-                height_from_top(out);
-                break;
-            case kGrabBottomLeft:
-                width_from_left(out);
-                out.h = std::max(H + dy, m);
-                break;
-            case kGrabTopRight:
-                out.w = std::max(W + dx, m);
-                height_from_top(out);
-                break;
-            case kGrabBottomRight:
-                out.w = std::max(W + dx, m);
-                out.h = std::max(H + dy, m);
-                break;
-            default:
-                break;
-        }
+        const bool edge = grab >= kGrabLeft && grab <= kGrabBottom;
+        if (grabs_left(grab)) near_end(X, W, dx, edge && H < m, out.x, out.w);
+        if (grabs_right(grab)) far_end(W, dx, edge && H < m, out.w);
+        if (grabs_top(grab)) near_end(Y, H, dy, edge && W < m, out.y, out.h);
+        if (grabs_bottom(grab)) far_end(H, dy, edge && W < m, out.h);
         return out;
     }
 
@@ -111,24 +76,21 @@ class Drag {
     }
 
   private:
-    void width_from_left(Rect& out) const {
-        if (W - dx >= m) {
-            out.w = W - dx;
-            out.x = X + dx;
+    // The left or top side of an axis starting at `start` with `size`, moved by `d`.
+    void near_end(Wide start, Wide size, Wide d, bool force_minimum, Wide& out_start,
+                  Wide& out_size) const {
+        if (force_minimum || size - d < m) {
+            out_size = m;
+            out_start = start + size - m;
         } else {
-            out.w = m;
-            out.x = R - m;
+            out_size = size - d;
+            out_start = start + d;
         }
     }
 
-    void height_from_top(Rect& out) const {
-        if (H - dy >= m) {
-            out.h = H - dy;
-            out.y = Y + dy;
-        } else {
-            out.h = m;
-            out.y = B - m;
-        }
+    // The right or bottom side of an axis of `size`, moved by `d`.
+    void far_end(Wide size, Wide d, bool force_minimum, Wide& out_size) const {
+        out_size = force_minimum || size + d < m ? m : size + d;
     }
 
     // Left or right edge: the height follows the width, centred on the old middle row.
@@ -174,8 +136,8 @@ class Drag {
     // A corner: the side that moved further leads, the other follows; the opposite corner
     // stays where it was.
     Rect corner(GrabCode grab) const {
-        const bool left = grab == kGrabTopLeft || grab == kGrabBottomLeft;
-        const bool top = grab == kGrabTopLeft || grab == kGrabTopRight;
+        const bool left = grabs_left(grab);
+        const bool top = grabs_top(grab);
         Rect out{X, Y, left ? W - dx : W + dx, top ? H - dy : H + dy};
         // The left corners compare h·r < w, the right ones w > h·r: the same test.
         if (out.h * r < out.w) {

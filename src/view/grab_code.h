@@ -16,4 +16,18 @@ enum GrabCode : int {
     kGrabBottomRight = 9,
 };
 
+// The sides of a box a grab holds: an edge holds one, a corner the two meeting there.
+inline bool grabs_left(GrabCode grab) {
+    return grab == kGrabLeft || grab == kGrabTopLeft || grab == kGrabBottomLeft;
+}
+inline bool grabs_right(GrabCode grab) {
+    return grab == kGrabRight || grab == kGrabTopRight || grab == kGrabBottomRight;
+}
+inline bool grabs_top(GrabCode grab) {
+    return grab == kGrabTop || grab == kGrabTopLeft || grab == kGrabTopRight;
+}
+inline bool grabs_bottom(GrabCode grab) {
+    return grab == kGrabBottom || grab == kGrabBottomLeft || grab == kGrabBottomRight;
+}
+
 }  // namespace velmora
