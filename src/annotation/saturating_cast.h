@@ -16,4 +16,10 @@ inline int truncate_to_int(double value) {
     return static_cast<int>(value);
 }
 
+// The program's own rounding to the nearest integer: adds 0.5 and truncates toward zero
+// (so halves round up for positive values), saturating like truncate_to_int.
+inline int nearest(double value) {
+    return truncate_to_int(value + 0.5);
+}
+
 }  // namespace velmora

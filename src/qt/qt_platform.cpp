@@ -4,11 +4,12 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QProgressDialog>
 
+#include "dlg_label.h"
+#include "dlg_label_simple.h"
 #include "key_mapping.h"
 #include "platform/key_codes.h"
 #include "ui_thread.h"
@@ -151,12 +152,9 @@ std::optional<std::string> QtPlatform::pick_folder(const std::string& title,
 bool QtPlatform::run_label_selector(LabelSelectorValues& values) {
     bool ok = false;
     run_on_ui_thread([&] {
-        QStringList labels;
-        for (const std::string& label : values.labels)
-            labels << QString::fromStdString(label);
-        const QString text =
-            QInputDialog::getItem(panel_, "Label Selector", "Label", labels, 0, true, &ok);
-        if (ok) values.text = text.toStdString();
+        DlgLabel dialog(values, panel_);
+        ok = dialog.exec() == QDialog::Accepted;
+        if (ok) values = dialog.values();
     });
     return ok;
 }
@@ -164,10 +162,9 @@ bool QtPlatform::run_label_selector(LabelSelectorValues& values) {
 bool QtPlatform::run_label_id_editor(LabelIdValues& values) {
     bool ok = false;
     run_on_ui_thread([&] {
-        const QString text =
-            QInputDialog::getText(panel_, "Label ID Editor", "Label", QLineEdit::Normal,
-                                  QString::fromStdString(values.label), &ok);
-        if (ok) values.label = text.toStdString();
+        DlgLabelSimple dialog(values, panel_);
+        ok = dialog.exec() == QDialog::Accepted;
+        if (ok) values = dialog.values();
     });
     return ok;
 }

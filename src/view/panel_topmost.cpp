@@ -4,13 +4,12 @@
 
 namespace velmora {
 
-void keep_panel_over_maximized_window(Workspace& ws) {
-    if (!ws.media.open) return;
-    const bool maximized = ws.platform.image_window().is_maximized();
-    if (maximized != ws.view.panel_topmost) {
-        ws.platform.set_panel_topmost(maximized);
-        ws.view.panel_topmost = maximized;
-    }
+void apply_topmost_rule(Workspace& ws) {
+    if (ws.modal_open) return;
+    const bool maximized = ws.media.open && ws.platform.image_window().is_maximized();
+    if (maximized == ws.view.panel_topmost) return;
+    ws.platform.set_panel_topmost(maximized);
+    ws.view.panel_topmost = maximized;
 }
 
 }  // namespace velmora

@@ -4,8 +4,9 @@ namespace velmora {
 
 struct Workspace;
 
-// Keeps the panel above a maximized image window, and lets it go back to the normal window
-// order once the image window is not maximized any more.
-void keep_panel_over_maximized_window(Workspace& ws);
+// Keeps the panel visible over a maximized image window: applied on every pointer event of
+// the window (not while a modal box of the panel is up), it makes the panel topmost while the
+// window of the open media is maximized and takes that back once it is not.
+void apply_topmost_rule(Workspace& ws);
 
 }  // namespace velmora

@@ -123,7 +123,7 @@ void ViewWorker::on_pointer(int kind, int x, int y, int flags) {
     }
 
     if (ws_.modal_open) return;
-    keep_panel_over_maximized_window(ws_);
+    apply_topmost_rule(ws_);
     if (ws_.panel.focus() != kFrameSlider) ws_.panel.set_focus(kFrameSlider);
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include <opencv2/core/mat.hpp>
+
+#include "annotation/gt_box.h"
+#include "view/color_generator.h"
+#include "view/grab_code.h"
+
+namespace velmora {
+
+// Colours (blue, green, red) of what the view draws besides the box colours.
+inline const cv::Scalar kNewBoxColor(255, 0, 255);
+inline const cv::Scalar kPreviewColor(0, 255, 255);
+inline const cv::Scalar kCrossHairColor(0, 255, 255);
+inline const cv::Scalar kHighlightColor(0, 0, 255);
+inline const cv::Scalar kLabelColor(0, 255, 0);
+inline const cv::Scalar kDifficultLabelColor(0, 0, 255);
+inline const cv::Scalar kCountColor(0, 255, 0);
+
+// The text drawn above a box: label and ID run together ("car12"), the label alone without
+// an ID, "**" for an unnamed difficult box, nothing for an unnamed plain one.
+std::string label_text(const GtBox& box);
+
+// The outline of one box. A box of a selected trajectory gets a black frame around its
+// lightened colour; otherwise, with `highlight_new`, a new box is drawn in magenta; else
+// the box takes its ID's colour.
+void draw_box(cv::Mat& canvas, const GtBox& box, bool selected, bool highlight_new,
+              const ColorGenerator& colors, int line_width);
+// The label text of one box, outlined in black, just above its top-left corner.
+void draw_label(cv::Mat& canvas, const GtBox& box);
+// "n=<count>" in the top-left corner; nothing for a count of 0.
+void draw_count(cv::Mat& canvas, int count);
+// Marks the part of `box` that `grab` holds: the edge, the two edges meeting at a corner,
+// or the whole outline for the inside or when `whole_box`.
+void draw_grab_highlight(cv::Mat& canvas, const BoxRect& box, GrabCode grab, bool whole_box,
+                         int line_width);
+
+// A configured line width as OpenCV draws it: at least 1 (0 would be refused and a negative
+// width would fill the box) and at most OpenCV's largest thickness.
+int drawable_width(int configured);
+
+}  // namespace velmora

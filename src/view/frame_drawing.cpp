@@ -1,0 +1,127 @@
+#include "view/frame_drawing.h"
+
+#include <atomic>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+
+#include "app/workspace.h"
+#include "view/frame_geometry.h"
+#include "view/view_scroll.h"
+
+namespace velmora {
+
+namespace {
+
+const FrameGt& frame_or_empty(const Workspace& ws, int frame) {
+    static const FrameGt kNoBoxes;
+    return ws.sequence.contains(frame) ? ws.sequence[frame] : kNoBoxes;
+}
+
+// Draws the boxes of `frame` (number `index`) with their labels, except box `skip`, from the
+// box layer when the same boxes were drawn before. Returns whether a box of a selected
+// trajectory was among them.
+bool draw_boxes(Workspace& ws, cv::Mat& canvas, const FrameGt& frame, int index, bool highlight_new,
+                int skip = -1) {
+    BoxLayerKey key{canvas.size(),
+                    canvas.type(),
+                    ws.config.box_line_width,
+                    ws.colors.default_color(),
+                    highlight_new,
+                    {}};
+    std::vector<int> drawn;
+    bool any_selected = false;
+    for (int i = 0; i < frame.count(); ++i) {
+        if (i == skip) continue;
+        const GtBox& box = frame.box(i);
+        const bool selected = ws.selected_trajectories.find(index, box.label, box.id) >= 0;
+        any_selected = any_selected || selected;
+        key.boxes.push_back(
+            {box.x, box.y, box.w, box.h, box.label, box.id, box.difficult, box.is_new, selected});
+        drawn.push_back(i);
+    }
+    ws.view.box_layer.draw_over(canvas, key, [&](cv::Mat& target) {
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const GtBox& box = frame.box(drawn[k]);
+            draw_box(target, box, key.boxes[k].selected, highlight_new, ws.colors,
+                     ws.config.box_line_width);
+            draw_label(target, box);
+        }
+    });
+    return any_selected;
+}
+
+// Holds a drawing flag for one drawing; false when that kind of drawing already runs.
+class DrawingGuard {
+  public:
+    explicit DrawingGuard(std::atomic<bool>& flag) : flag_(flag), held_(!flag.exchange(true)) {}
+    ~DrawingGuard() {
+        if (held_) flag_.store(false);
+    }
+    DrawingGuard(const DrawingGuard&) = delete;
+    DrawingGuard& operator=(const DrawingGuard&) = delete;
+    explicit operator bool() const { return held_; }
+
+  private:
+    std::atomic<bool>& flag_;
+    bool held_;
+};
+
+}  // namespace
+
+void show_image(Workspace& ws, const cv::Mat& image) {
+    if (image.empty()) return;
+    ws.platform.image_window().show(image(shown_region(ws.view, image.size())));
+}
+
+void draw_frame(Workspace& ws, int frame, bool highlight_new) {
+    const cv::Mat& image = ws.media.current_image;
+    if (image.empty()) return;
+    const FrameGt& boxes = frame_or_empty(ws, frame);
+    if (boxes.empty()) {
+        show_image(ws, image);
+        return;
+    }
+    cv::Mat& canvas = ws.view.canvas.make_from(image);
+    draw_boxes(ws, canvas, boxes, frame, highlight_new);
+    draw_count(canvas, boxes.count());
+    show_image(ws, canvas);
+}
+
+void draw_hover(Workspace& ws, cv::Point point, bool shift, const cv::Scalar& color) {
+    const DrawingGuard guard(ws.view.hover_drawing);
+    if (!guard || ws.media.current_image.empty()) return;
+    const int index = ws.media.current_frame;
+    const FrameGt& boxes = frame_or_empty(ws, index);
+    cv::Mat& canvas = ws.view.canvas.make_from(ws.media.current_image);
+    const bool selected_drawn = draw_boxes(ws, canvas, boxes, index, false);
+    if (!shift) {
+        const int width = drawable_width(ws.config.cross_width);
+        cv::line(canvas, {0, point.y}, {canvas.cols, point.y}, color, width);
+        cv::line(canvas, {point.x, 0}, {point.x, canvas.rows}, color, width);
+    } else if (const Hit hit = hit_test(boxes, point, ws.interaction.hit_tolerance); hit.box >= 0) {
+        const GtBox& box = boxes.box(hit.box);
+        draw_grab_highlight(canvas, {box.x, box.y, box.w, box.h}, hit.grab, ws.options.fixed_scale,
+                            selected_drawn ? 1 : ws.config.highlight_width);
+    }
+    draw_count(canvas, boxes.count());
+    show_image(ws, canvas);
+}
+
+BoxRect draw_preview(Workspace& ws, GrabCode grab, int box, cv::Point press, cv::Point current) {
+    const int index = ws.media.current_frame;
+    const BoxRect rect = drag_rect(ws, index, grab, box, press, current);
+    const DrawingGuard guard(ws.view.preview_drawing);
+    if (!guard || ws.media.current_image.empty()) return rect;
+    const FrameGt& boxes = frame_or_empty(ws, index);
+    const int changed = grab != kGrabNone && boxes.valid_index(box) ? box : -1;
+    cv::Mat& canvas = ws.view.canvas.make_from(ws.media.current_image);
+    draw_boxes(ws, canvas, boxes, index, false, changed);
+    draw_count(canvas, boxes.count());
+    cv::rectangle(canvas, cv::Rect(rect.x, rect.y, rect.w, rect.h), kPreviewColor,
+                  drawable_width(ws.config.box_line_width));
+    show_image(ws, canvas);
+    return rect;
+}
+
+}  // namespace velmora

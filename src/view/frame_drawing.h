@@ -1,0 +1,34 @@
+#pragma once
+
+#include <opencv2/core/mat.hpp>
+#include <opencv2/core/types.hpp>
+
+#include "annotation/gt_box.h"
+#include "view/box_drawing.h"
+#include "view/grab_code.h"
+
+namespace velmora {
+
+struct Workspace;
+
+// What the image window shows: the current image with the boxes of a frame, the pointer's
+// cross-hair or Shift highlight, and the preview of a box being dragged. Callers hold the
+// view lock; the result reaches the screen through the platform's image window.
+
+// Shows frame `frame`'s boxes, labels and count over the current image; a frame without
+// boxes shows the image itself. `highlight_new` draws new boxes in the new-box colour.
+void draw_frame(Workspace& ws, int frame, bool highlight_new);
+// The current frame's boxes with, at image point `point`, the cross-hair in `color` or, with
+// `shift`, the highlight of the box part a Shift+press there would grab. Does nothing while
+// another hover drawing runs.
+void draw_hover(Workspace& ws, cv::Point point, bool shift,
+                const cv::Scalar& color = kCrossHairColor);
+// Draws the rectangle a drag from `press` to `current` gives (`box` -1 for a new box) over
+// the current frame's other boxes and returns it; while another preview drawing runs it
+// only returns it.
+BoxRect draw_preview(Workspace& ws, GrabCode grab, int box, cv::Point press, cv::Point current);
+// Hands `image` to the image window: all of it at zoom 1, else the zoomed part at the scroll
+// position (clamped first).
+void show_image(Workspace& ws, const cv::Mat& image);
+
+}  // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <opencv2/core/types.hpp>
+
+#include "annotation/gt_box.h"
+#include "view/drag_geometry.h"
+#include "view/hit_test.h"
+
+namespace velmora {
+
+struct Workspace;
+
+// The hit test and drag geometry on a frame of the workspace, with its tolerance, minimum
+// object size and the Fixed Scale / Fixed AspectRatio choices.
+DragRules drag_rules(const Workspace& ws);
+// Nothing is hit on a frame outside the media.
+Hit hit_test(const Workspace& ws, int frame, cv::Point point);
+// `box` -1 (or grab 0, or an index the frame does not have) drags a new box.
+BoxRect drag_rect(const Workspace& ws, int frame, GrabCode grab, int box, cv::Point press,
+                  cv::Point current);
+
+}  // namespace velmora
