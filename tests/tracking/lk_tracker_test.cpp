@@ -14,19 +14,9 @@ namespace {
 namespace vt = velmora::testing;
 using velmora::LKTracker;
 
-// A 320 x 240 scene with a 60 x 48 object: small enough to track quickly.
-vt::SceneSpec smallScene(vt::SceneMotion motion, int frames) {
-    vt::SceneSpec spec;
-    spec.motion = motion;
-    spec.frameCount = frames;
-    spec.frameSize = {320, 240};
-    spec.objectSize = {60, 48};
-    return spec;
-}
-
 // A textured frame; kObject is about where its object sits.
 cv::Mat texturedFrame() {
-    return vt::makeSequence(smallScene(vt::SceneMotion::kTranslation, 1)).frames[0];
+    return vt::makeSequence(vt::smallScene(vt::SceneMotion::kTranslation, 1)).frames[0];
 }
 const cv::Rect_<float> kObject(130, 96, 60, 48);
 
@@ -37,7 +27,7 @@ double meanOverlap(LKTracker& tracker, const vt::SyntheticSequence& sequence) {
     cv::Rect_<float> box;
     for (size_t f = 1; f < sequence.frames.size(); ++f) {
         tracker.track(box, sequence.frames[f]);
-        overlapSum += vt::overlap(box, sequence.truth[f]);
+        overlapSum += vt::intersectionOverUnion(box, sequence.truth[f]);
     }
     return overlapSum / static_cast<double>(sequence.frames.size() - 1);
 }
@@ -106,7 +96,7 @@ TEST(LkTrackerTest, FollowsGeneratedScenes) {
     for (const auto& scene : scenes) {
         LKTracker tracker;
         const vt::SyntheticSequence sequence =
-            vt::makeSequence(smallScene(scene.motion, scene.frames));
+            vt::makeSequence(vt::smallScene(scene.motion, scene.frames));
         EXPECT_GT(meanOverlap(tracker, sequence), 0.95) << vt::nameOf(scene.motion);
     }
 }
@@ -114,7 +104,7 @@ TEST(LkTrackerTest, FollowsGeneratedScenes) {
 TEST(LkTrackerTest, CellsUnderAStaticOccluderBecomeOutliers) {
     // The bar covers the object's left third from frame 90.
     const vt::SyntheticSequence sequence =
-        vt::makeSequence(smallScene(vt::SceneMotion::kOcclusion, 101));
+        vt::makeSequence(vt::smallScene(vt::SceneMotion::kOcclusion, 101));
     LKTracker tracker;
     EXPECT_GT(meanOverlap(tracker, sequence), 0.95);
 
@@ -194,7 +184,7 @@ TEST(LkTrackerTest, KeepsTheFirstAspectRatioAndSidesOfTenPixels) {
 
 TEST(LkTrackerTest, PrintsDiagnosticsOnlyWhenVerbose) {
     const vt::SyntheticSequence sequence =
-        vt::makeSequence(smallScene(vt::SceneMotion::kTranslation, 10));
+        vt::makeSequence(vt::smallScene(vt::SceneMotion::kTranslation, 10));
     for (const bool verbose : {false, true}) {
         LKTracker tracker;
         setVerbose(tracker, verbose);
