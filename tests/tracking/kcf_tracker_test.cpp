@@ -6,7 +6,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "support/scale_step.h"
 #include "support/synthetic_sequence.h"
+#include "support/tracking_run.h"
 #include "tracking/kcf/kcf_tracker.h"
 
 namespace velmora {
@@ -240,25 +242,18 @@ TEST_P(KcfTrackingTest, FollowsTheObjectAndChangesSizeByOneScaleStepAtMost) {
     const TrackingCase& c = GetParam();
     const vt::SyntheticSequence sequence = vt::makeSequence(c.scene);
     KCFTracker kcf(c.options);
-    ASSERT_TRUE(kcf.initialize(sequence.frames[0], sequence.truth[0]));
-    double overlapSum = 0.0;
     cv::Rect2f previous = sequence.truth[0];
     int sizeChanges = 0;
-    for (size_t t = 1; t < sequence.frames.size(); ++t) {
-        cv::Rect2f box;
-        ASSERT_TRUE(kcf.track(box, sequence.frames[t])) << "frame " << t;
-        overlapSum += vt::intersectionOverUnion(box, sequence.truth[t]);
-        const float ratio = box.width / previous.width;
-        EXPECT_TRUE(std::abs(ratio - 1.0f) < 1e-5f || std::abs(ratio - 1.05f) < 1e-5f ||
-                    std::abs(ratio - 1 / 1.05f) < 1e-5f)
-            << "frame " << t << " ratio " << ratio;
-        EXPECT_NEAR(box.width / box.height, previous.width / previous.height, 1e-4);
-        if (box.width != previous.width) ++sizeChanges;
-        previous = box;
-    }
-    const double meanOverlap = overlapSum / static_cast<double>(sequence.frames.size() - 1);
-    EXPECT_GT(meanOverlap, c.minMeanOverlap);
-    const float sizeRatio = previous.width / sequence.truth[0].width;
+    const vt::TrackingRun run =
+        vt::trackSequence(kcf, sequence, [&](size_t t, const cv::Rect2f& box) {
+            EXPECT_TRUE(vt::oneScaleStepAtMost(previous, box)) << "frame " << t;
+            if (box.width != previous.width) ++sizeChanges;
+            previous = box;
+        });
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.lost, 0);
+    EXPECT_GT(run.meanOverlap, c.minMeanOverlap);
+    const float sizeRatio = run.lastBox.width / sequence.truth[0].width;
     EXPECT_GE(sizeRatio, c.minSizeRatio);
     EXPECT_LE(sizeRatio, c.maxSizeRatio);
     // The penalty on the neighbouring scales keeps the size steady where it does not change.

@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "support/synthetic_sequence.h"
+#include "support/tracking_run.h"
 #include "tracking/lk/lk_tracker.h"
 
 namespace {
@@ -22,14 +23,9 @@ const cv::Rect_<float> kObject(130, 96, 60, 48);
 
 // Starts the tracker on the first frame's truth and returns the mean overlap of the rest.
 double meanOverlap(LKTracker& tracker, const vt::SyntheticSequence& sequence) {
-    EXPECT_TRUE(tracker.initialize(sequence.frames[0], sequence.truth[0]));
-    double overlapSum = 0.0;
-    cv::Rect_<float> box;
-    for (size_t f = 1; f < sequence.frames.size(); ++f) {
-        tracker.track(box, sequence.frames[f]);
-        overlapSum += vt::intersectionOverUnion(box, sequence.truth[f]);
-    }
-    return overlapSum / static_cast<double>(sequence.frames.size() - 1);
+    const vt::TrackingRun run = vt::trackSequence(tracker, sequence);
+    EXPECT_TRUE(run.started);
+    return run.meanOverlap;
 }
 
 // The frame scaled by `scale` about `centre` and then shifted.

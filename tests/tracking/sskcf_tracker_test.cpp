@@ -7,7 +7,9 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "support/scale_step.h"
 #include "support/synthetic_sequence.h"
+#include "support/tracking_run.h"
 #include "tracking/kcf/kcf_tracker.h"
 #include "tracking/sskcf/spatial_kernel.h"
 #include "tracking/sskcf/sskcf_vot16.h"
@@ -313,26 +315,19 @@ TEST_P(SskcfTrackingTest, FollowsTheObjectWithSizeChangesFromTheCorrelationTrack
     const TrackingCase& c = GetParam();
     const vt::SyntheticSequence sequence = vt::makeSequence(c.scene);
     SSKCF_vot16 tracker;
-    ASSERT_TRUE(tracker.initialize(sequence.frames[0], sequence.truth[0]));
-    double overlapSum = 0.0;
     cv::Rect2f previous = sequence.truth[0];
-    for (size_t t = 1; t < sequence.frames.size(); ++t) {
-        cv::Rect2f box;
-        ASSERT_TRUE(tracker.track(box, sequence.frames[t])) << "frame " << t;
-        overlapSum += vt::intersectionOverUnion(box, sequence.truth[t]);
-        // Only the correlation tracker's scale steps change the size, and both sides alike.
-        const float ratio = box.width / previous.width;
-        EXPECT_TRUE(std::abs(ratio - 1.0f) < 1e-5f || std::abs(ratio - 1.05f) < 1e-5f ||
-                    std::abs(ratio - 1 / 1.05f) < 1e-5f)
-            << "frame " << t << " ratio " << ratio;
-        EXPECT_NEAR(box.width / box.height, previous.width / previous.height, 1e-4);
-        // The correlation tracker goes on from the final box.
-        EXPECT_EQ(tracker.kcf().box(), box);
-        previous = box;
-    }
-    const double meanOverlap = overlapSum / static_cast<double>(sequence.frames.size() - 1);
-    EXPECT_GT(meanOverlap, c.minMeanOverlap);
-    const float sizeRatio = previous.width / sequence.truth[0].width;
+    const vt::TrackingRun run =
+        vt::trackSequence(tracker, sequence, [&](size_t t, const cv::Rect2f& box) {
+            // Only the correlation tracker's scale steps change the size.
+            EXPECT_TRUE(vt::oneScaleStepAtMost(previous, box)) << "frame " << t;
+            // The correlation tracker goes on from the final box.
+            EXPECT_EQ(tracker.kcf().box(), box) << "frame " << t;
+            previous = box;
+        });
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.lost, 0);
+    EXPECT_GT(run.meanOverlap, c.minMeanOverlap);
+    const float sizeRatio = run.lastBox.width / sequence.truth[0].width;
     EXPECT_GE(sizeRatio, c.minSizeRatio);
     EXPECT_LE(sizeRatio, c.maxSizeRatio);
     EXPECT_GT(tracker.fps, 0.0);
