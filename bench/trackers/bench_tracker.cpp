@@ -3,7 +3,9 @@
 #include <opencv2/tracking.hpp>
 #include <opencv2/tracking/tracking_legacy.hpp>
 
+#include "tracking/kcf/kcf_tracker.h"
 #include "tracking/lk/lk_tracker.h"
+#include "tracking/sskcf/sskcf_vot16.h"
 
 namespace velmora::bench {
 
@@ -67,6 +69,8 @@ class LegacyOpenCvTracker : public BenchTracker {
 const std::vector<TrackerEntry>& benchTrackers() {
     static const std::vector<TrackerEntry> entries = {
         {"lk", [] { return std::make_unique<OwnTracker<LKTracker>>(); }},
+        {"kcf", [] { return std::make_unique<OwnTracker<KCFTracker>>(); }},
+        {"sskcf", [] { return std::make_unique<OwnTracker<SSKCF_vot16>>(); }},
         {"kcf_ref", [] { return std::make_unique<OpenCvTracker>(cv::TrackerKCF::create()); }},
         {"csrt_ref", [] { return std::make_unique<OpenCvTracker>(cv::TrackerCSRT::create()); }},
         {"mosse_ref",

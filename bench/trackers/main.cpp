@@ -68,7 +68,7 @@ Score run(const TrackerEntry& entry, const Clip& clip) {
         ++score.calls;
         if (ok) box = found;
         if (clip.truth.empty()) continue;
-        const double iou = vt::overlap(box, clip.truth[f]);
+        const double iou = vt::intersectionOverUnion(box, clip.truth[f]);
         score.iouSum += iou;
         score.successes += iou > 0.5 ? 1 : 0;
         ++score.scored;

@@ -51,8 +51,11 @@ cv::Point2f wander(double t, cv::Size frame, cv::Size2f margin) {
 Pose poseAt(const SceneSpec& spec, int frame) {
     // Motion periods are tied to 200 frames so that shorter sequences move just as fast.
     const double t = frame / 200.0;
-    const cv::Size2f object(static_cast<float>(spec.objectSize.width),
-                            static_cast<float>(spec.objectSize.height));
+    // Paths keep clear of the border by the object's largest size over the sequence.
+    const float largestGrowth =
+        std::max(1.0f, std::pow(spec.growth, static_cast<float>(spec.frameCount - 1)));
+    const cv::Size2f object(static_cast<float>(spec.objectSize.width) * largestGrowth,
+                            static_cast<float>(spec.objectSize.height) * largestGrowth);
     Pose pose;
     switch (spec.motion) {
         case SceneMotion::kTranslation:
@@ -93,6 +96,7 @@ Pose poseAt(const SceneSpec& spec, int frame) {
             break;
         }
     }
+    pose.scale *= std::pow(static_cast<double>(spec.growth), frame);
     return pose;
 }
 
@@ -149,6 +153,7 @@ SyntheticSequence makeSequence(const SceneSpec& spec) {
         cv::blendLinear(warped, background, coverage, uncovered, image);
         if (!pose.occluder.empty()) occluder(pose.occluder).copyTo(image(pose.occluder));
         image += cv::Scalar::all(pose.brightness);  // saturates at 0 and 255
+        if (spec.gray) cv::cvtColor(image, image, cv::COLOR_BGR2GRAY);
         sequence.frames.push_back(image);
 
         const float width = static_cast<float>(spec.objectSize.width * pose.scale);
@@ -159,7 +164,16 @@ SyntheticSequence makeSequence(const SceneSpec& spec) {
     return sequence;
 }
 
-double overlap(const cv::Rect_<float>& a, const cv::Rect_<float>& b) {
+SceneSpec smallScene(SceneMotion motion, int frameCount) {
+    SceneSpec spec;
+    spec.motion = motion;
+    spec.frameCount = frameCount;
+    spec.frameSize = {320, 240};
+    spec.objectSize = {60, 48};
+    return spec;
+}
+
+double intersectionOverUnion(const cv::Rect_<float>& a, const cv::Rect_<float>& b) {
     const double common = (a & b).area();
     const double total = a.area() + b.area() - common;
     return total > 0.0 ? common / total : 0.0;

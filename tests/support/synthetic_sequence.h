@@ -25,12 +25,14 @@ struct SceneSpec {
     SceneMotion motion = SceneMotion::kTranslation;
     int frameCount = 200;
     cv::Size frameSize{640, 480};
-    cv::Size objectSize{100, 80};
+    cv::Size objectSize{100, 80};  // on the first frame
+    float growth = 1.0f;           // size factor per frame on top of the motion's own scaling
+    bool gray = false;             // one-channel frames instead of blue-green-red
     unsigned seed = 7;
 };
 
-// Colour frames of a textured object over a textured background with the object's exact box
-// per frame (its unrotated extent around its centre). Same spec, same pixels.
+// Frames of a textured object over a textured background with the object's exact box per
+// frame (its unrotated extent around its centre). Same spec, same pixels.
 struct SyntheticSequence {
     std::vector<cv::Mat> frames;
     std::vector<cv::Rect_<float>> truth;
@@ -38,7 +40,10 @@ struct SyntheticSequence {
 
 SyntheticSequence makeSequence(const SceneSpec& spec);
 
+// A 320 x 240 scene with a 60 x 48 object: small enough for a unit test to track quickly.
+SceneSpec smallScene(SceneMotion motion, int frameCount);
+
 // Intersection over union of two boxes, 0 when either is empty.
-double overlap(const cv::Rect_<float>& a, const cv::Rect_<float>& b);
+double intersectionOverUnion(const cv::Rect_<float>& a, const cv::Rect_<float>& b);
 
 }  // namespace velmora::testing

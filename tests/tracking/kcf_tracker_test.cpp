@@ -6,15 +6,15 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "support/moving_object_sequence.h"
+#include "support/scale_step.h"
+#include "support/synthetic_sequence.h"
+#include "support/tracking_run.h"
 #include "tracking/kcf/kcf_tracker.h"
 
 namespace velmora {
 namespace {
 
-using testing::intersectionOverUnion;
-using testing::makeMovingObjectSequence;
-using testing::SequencePlan;
+namespace vt = testing;
 
 const cv::Size kFrameSize(320, 240);
 
@@ -171,10 +171,9 @@ TEST(KcfTrackerTest, ABoxOutsideTheImageIsMovedBackBeforeDetection) {
 }
 
 TEST(KcfTrackerTest, LocateThenRetrainMatchesUpdateAndTheResponseMapPlacesTheBox) {
-    SequencePlan plan;
-    plan.frames = 25;
-    plan.growth = 1.01f;
-    const auto sequence = makeMovingObjectSequence(plan);
+    vt::SceneSpec scene = vt::smallScene(vt::SceneMotion::kTranslation, 25);
+    scene.growth = 1.01f;
+    const vt::SyntheticSequence sequence = vt::makeSequence(scene);
     KCFTracker updating, stepping;
     ASSERT_TRUE(updating.initialize(sequence.frames[0], sequence.truth[0]));
     ASSERT_TRUE(stepping.initialize(sequence.frames[0], sequence.truth[0]));
@@ -223,10 +222,10 @@ TEST(KcfTrackerTest, RetrainingTeachesTheModelANewAppearance) {
 
 struct TrackingCase {
     const char* name;
-    SequencePlan plan;
+    vt::SceneSpec scene;
     KcfOptions options;
-    // Bounds measured on each sequence with a margin: mean overlap 0.86 to 0.94 less 0.06,
-    // size changes 0 to 18 plus about half.
+    // Bounds measured on each scene with a margin: mean overlap 0.79 to 0.92 less 0.06,
+    // size changes 1 to 16 plus about half.
     double minMeanOverlap;
     float minSizeRatio;  // final over initial box width
     float maxSizeRatio;
@@ -241,27 +240,20 @@ class KcfTrackingTest : public ::testing::TestWithParam<TrackingCase> {};
 
 TEST_P(KcfTrackingTest, FollowsTheObjectAndChangesSizeByOneScaleStepAtMost) {
     const TrackingCase& c = GetParam();
-    const auto sequence = makeMovingObjectSequence(c.plan);
+    const vt::SyntheticSequence sequence = vt::makeSequence(c.scene);
     KCFTracker kcf(c.options);
-    ASSERT_TRUE(kcf.initialize(sequence.frames[0], sequence.truth[0]));
-    double overlapSum = 0.0;
     cv::Rect2f previous = sequence.truth[0];
     int sizeChanges = 0;
-    for (size_t t = 1; t < sequence.frames.size(); ++t) {
-        cv::Rect2f box;
-        ASSERT_TRUE(kcf.track(box, sequence.frames[t])) << "frame " << t;
-        overlapSum += intersectionOverUnion(box, sequence.truth[t]);
-        const float ratio = box.width / previous.width;
-        EXPECT_TRUE(std::abs(ratio - 1.0f) < 1e-5f || std::abs(ratio - 1.05f) < 1e-5f ||
-                    std::abs(ratio - 1 / 1.05f) < 1e-5f)
-            << "frame " << t << " ratio " << ratio;
-        EXPECT_NEAR(box.width / box.height, previous.width / previous.height, 1e-4);
-        if (box.width != previous.width) ++sizeChanges;
-        previous = box;
-    }
-    const double meanOverlap = overlapSum / static_cast<double>(sequence.frames.size() - 1);
-    EXPECT_GT(meanOverlap, c.minMeanOverlap);
-    const float sizeRatio = previous.width / sequence.truth[0].width;
+    const vt::TrackingRun run =
+        vt::trackSequence(kcf, sequence, [&](size_t t, const cv::Rect2f& box) {
+            EXPECT_TRUE(vt::oneScaleStepAtMost(previous, box)) << "frame " << t;
+            if (box.width != previous.width) ++sizeChanges;
+            previous = box;
+        });
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.lost, 0);
+    EXPECT_GT(run.meanOverlap, c.minMeanOverlap);
+    const float sizeRatio = run.lastBox.width / sequence.truth[0].width;
     EXPECT_GE(sizeRatio, c.minSizeRatio);
     EXPECT_LE(sizeRatio, c.maxSizeRatio);
     // The penalty on the neighbouring scales keeps the size steady where it does not change.
@@ -269,12 +261,13 @@ TEST_P(KcfTrackingTest, FollowsTheObjectAndChangesSizeByOneScaleStepAtMost) {
     EXPECT_GT(kcf.fps, 0.0);
 }
 
-SequencePlan sequenceWith(float growth, bool gray = false, cv::Rect2f start = {60, 90, 48, 40}) {
-    SequencePlan plan;
-    plan.growth = growth;
-    plan.gray = gray;
-    plan.start = start;
-    return plan;
+// 60 frames of the small wandering scene with the object growing by `growth` a frame.
+vt::SceneSpec sceneWith(float growth, bool gray = false, cv::Size objectSize = {48, 40}) {
+    vt::SceneSpec scene = vt::smallScene(vt::SceneMotion::kTranslation, 60);
+    scene.objectSize = objectSize;
+    scene.growth = growth;
+    scene.gray = gray;
+    return scene;
 }
 
 KcfOptions grayPixelOptions() {
@@ -287,12 +280,12 @@ KcfOptions grayPixelOptions() {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, KcfTrackingTest,
     ::testing::Values(
-        //           name                   sequence                                       options              overlap  size ratio     size changes
-        TrackingCase{"colour_moving",       sequenceWith(1.0f),                            {},                  0.85,    0.85f, 1.1f,   15},
-        TrackingCase{"colour_growing",      sequenceWith(1.01f),                           {},                  0.80,    1.4f,  1.85f,  16},
-        TrackingCase{"colour_shrinking",    sequenceWith(0.99f, false, {60, 80, 80, 64}),  {},                  0.85,    0.5f,  0.65f,  24},
-        TrackingCase{"gray_growing",        sequenceWith(1.01f, true),                     {},                  0.80,    1.4f,  1.85f,  16},
-        TrackingCase{"gray_pixel_features", sequenceWith(1.0f),                            grayPixelOptions(),  0.88,    0.9f,  1.1f,   10}),
+        //           name                   scene                                 options              overlap  size ratio     size changes
+        TrackingCase{"colour_moving",       sceneWith(1.0f),                      {},                  0.82,    0.85f, 1.1f,   10},
+        TrackingCase{"colour_growing",      sceneWith(1.01f),                     {},                  0.73,    1.4f,  1.85f,  21},
+        TrackingCase{"colour_shrinking",    sceneWith(0.99f, false, {80, 64}),    {},                  0.86,    0.5f,  0.65f,  21},
+        TrackingCase{"gray_growing",        sceneWith(1.01f, true),               {},                  0.73,    1.4f,  1.85f,  24},
+        TrackingCase{"gray_pixel_features", sceneWith(1.0f),                      grayPixelOptions(),  0.76,    0.9f,  1.1f,   3}),
     [](const ::testing::TestParamInfo<TrackingCase>& info) { return std::string(info.param.name); });
 // clang-format on
 

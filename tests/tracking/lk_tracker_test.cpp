@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "support/synthetic_sequence.h"
+#include "support/tracking_run.h"
 #include "tracking/lk/lk_tracker.h"
 
 namespace {
@@ -14,32 +15,17 @@ namespace {
 namespace vt = velmora::testing;
 using velmora::LKTracker;
 
-// A 320 x 240 scene with a 60 x 48 object: small enough to track quickly.
-vt::SceneSpec smallScene(vt::SceneMotion motion, int frames) {
-    vt::SceneSpec spec;
-    spec.motion = motion;
-    spec.frameCount = frames;
-    spec.frameSize = {320, 240};
-    spec.objectSize = {60, 48};
-    return spec;
-}
-
 // A textured frame; kObject is about where its object sits.
 cv::Mat texturedFrame() {
-    return vt::makeSequence(smallScene(vt::SceneMotion::kTranslation, 1)).frames[0];
+    return vt::makeSequence(vt::smallScene(vt::SceneMotion::kTranslation, 1)).frames[0];
 }
 const cv::Rect_<float> kObject(130, 96, 60, 48);
 
 // Starts the tracker on the first frame's truth and returns the mean overlap of the rest.
 double meanOverlap(LKTracker& tracker, const vt::SyntheticSequence& sequence) {
-    EXPECT_TRUE(tracker.initialize(sequence.frames[0], sequence.truth[0]));
-    double overlapSum = 0.0;
-    cv::Rect_<float> box;
-    for (size_t f = 1; f < sequence.frames.size(); ++f) {
-        tracker.track(box, sequence.frames[f]);
-        overlapSum += vt::overlap(box, sequence.truth[f]);
-    }
-    return overlapSum / static_cast<double>(sequence.frames.size() - 1);
+    const vt::TrackingRun run = vt::trackSequence(tracker, sequence);
+    EXPECT_TRUE(run.started);
+    return run.meanOverlap;
 }
 
 // The frame scaled by `scale` about `centre` and then shifted.
@@ -106,7 +92,7 @@ TEST(LkTrackerTest, FollowsGeneratedScenes) {
     for (const auto& scene : scenes) {
         LKTracker tracker;
         const vt::SyntheticSequence sequence =
-            vt::makeSequence(smallScene(scene.motion, scene.frames));
+            vt::makeSequence(vt::smallScene(scene.motion, scene.frames));
         EXPECT_GT(meanOverlap(tracker, sequence), 0.95) << vt::nameOf(scene.motion);
     }
 }
@@ -114,7 +100,7 @@ TEST(LkTrackerTest, FollowsGeneratedScenes) {
 TEST(LkTrackerTest, CellsUnderAStaticOccluderBecomeOutliers) {
     // The bar covers the object's left third from frame 90.
     const vt::SyntheticSequence sequence =
-        vt::makeSequence(smallScene(vt::SceneMotion::kOcclusion, 101));
+        vt::makeSequence(vt::smallScene(vt::SceneMotion::kOcclusion, 101));
     LKTracker tracker;
     EXPECT_GT(meanOverlap(tracker, sequence), 0.95);
 
@@ -194,7 +180,7 @@ TEST(LkTrackerTest, KeepsTheFirstAspectRatioAndSidesOfTenPixels) {
 
 TEST(LkTrackerTest, PrintsDiagnosticsOnlyWhenVerbose) {
     const vt::SyntheticSequence sequence =
-        vt::makeSequence(smallScene(vt::SceneMotion::kTranslation, 10));
+        vt::makeSequence(vt::smallScene(vt::SceneMotion::kTranslation, 10));
     for (const bool verbose : {false, true}) {
         LKTracker tracker;
         setVerbose(tracker, verbose);

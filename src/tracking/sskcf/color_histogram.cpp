@@ -45,13 +45,6 @@ void forEachClippedPixel(const cv::Mat& image, int histogramType, const cv::Rect
     }
 }
 
-// Index into the kernel's 201 rows or columns for position `at` of a side `length` long;
-// a one-pixel side takes the kernel's centre.
-inline int kernelIndex(int at, int length) {
-    const int last = kSpatialKernelSize - 1;
-    return length > 1 ? (last * at) / (length - 1) : last / 2;
-}
-
 }  // namespace
 
 CColorHistogram::CColorHistogram() {
@@ -112,8 +105,8 @@ void CColorHistogram::buildWeighted(const cv::Mat& image, const cv::Rect& region
     clear();
     const int count = binCount();
     forEachClippedPixel(image, type, region, [&](int y, int x, int bin) {
-        const double weight =
-            kernel->rowPtrs[kernelIndex(y, region.height)][kernelIndex(x, region.width)];
+        const double weight = kernel->rowPtrs[spatialKernelIndex(y, region.height)]
+                                             [spatialKernelIndex(x, region.width)];
         const int blockIndex =
             gridCols * (y * gridRows / region.height) + x * gridCols / region.width;
         double* target = block(blockIndex);

@@ -13,4 +13,11 @@ enum SpatialKernelKind { kUniformKernel = 0, kEpanechnikovKernel = 2 };
 // The table kernel of `kind` (0 uniform, 2 Epanechnikov). Requires one of these kinds.
 const zent::CTypedMatrix<double>& spatialKernel(int kind);
 
+// The kernel row (or column) for position `at` of a side `length` long stretched over the
+// table; a one-pixel side takes the table's centre.
+inline int spatialKernelIndex(int at, int length) {
+    const int last = kSpatialKernelSize - 1;
+    return length > 1 ? (last * at) / (length - 1) : last / 2;
+}
+
 }  // namespace velmora
