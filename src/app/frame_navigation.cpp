@@ -6,11 +6,11 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "app/control_id.h"
-#include "app/frame_display.h"
 #include "app/image_window_setup.h"
 #include "app/message_box.h"
 #include "app/workspace.h"
 #include "platform/key_codes.h"
+#include "view/frame_drawing.h"
 
 namespace velmora {
 
@@ -121,7 +121,7 @@ void load_frame(Workspace& ws, int frame, bool skip_if_current) {
     if (!media.open || frame < 0 || frame >= media.frame_count) return;
     if (skip_if_current && frame == media.current_frame) return;
     if (!replace_current_frame(ws, frame)) return;
-    show_current_frame(ws);
+    draw_frame(ws, frame, false);
     show_frame_number(ws);
 }
 

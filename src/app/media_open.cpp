@@ -8,13 +8,13 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "app/control_id.h"
-#include "app/frame_display.h"
 #include "app/frame_navigation.h"
 #include "app/image_window_setup.h"
 #include "app/media_path.h"
 #include "app/message_box.h"
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
+#include "view/frame_drawing.h"
 
 namespace velmora {
 
@@ -145,7 +145,7 @@ void finish_open(Workspace& ws) {
     ws.panel.set_slider_range(kFrameSlider, 0, media.frame_count - 1);
     ws.panel.set_slider_page(kFrameSlider, ws.config.pg_step_size);
     ws.panel.set_focus(kFrameSlider);
-    show_current_frame(ws);
+    show_image(ws, ws.media.current_image);
     ws.worker.start_worker();
 }
 

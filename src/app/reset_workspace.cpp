@@ -7,6 +7,7 @@ namespace velmora {
 
 void reset_workspace(Workspace& ws) {
     ws.interaction = InteractionState{};
+    ws.interpolation = InterpolationState{};
     ws.panel.set_enabled(kBeginInterpolate, true);
     ws.panel.set_enabled(kEndInterpolate, false);
     ws.selected_trajectories.clear();
@@ -29,6 +30,7 @@ void reset_workspace(Workspace& ws) {
     media.crop_offset = 0;
     ws.sequence.clear();
     ws.auto_ids.clear();
+    ws.gt_files = GtFileState{};
     ws.unsaved = false;
     media.media_folder.clear();
     media.folder_name.clear();

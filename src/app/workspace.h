@@ -7,7 +7,9 @@
 
 #include "annotation/auto_id_table.h"
 #include "annotation/gt_sequence.h"
+#include "annotation/interpolation_state.h"
 #include "annotation/selected_trajectories.h"
+#include "app/gt_file_state.h"
 #include "app/media_state.h"
 #include "app/panel_model.h"
 #include "app/panel_options.h"
@@ -46,9 +48,11 @@ struct Workspace {
     AutoIdTable auto_ids;
     SelectedTrajectories selected_trajectories;
     bool unsaved = false;
+    GtFileState gt_files;
 
     ViewState view;
     InteractionState interaction;
+    InterpolationState interpolation;
 
     int range_begin = -1;
     int range_end = -1;

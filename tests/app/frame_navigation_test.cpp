@@ -273,5 +273,20 @@ TEST(SliderKeysTest, MoveTheSliderLikeTheFrameSlider) {
     EXPECT_EQ(slider_position_for_key(slider, keys::kEnd), 0);
 }
 
+TEST_F(FrameNavigationTest, ALoadedFrameIsShownWithItsBoxesAndLosesItsNewMarks) {
+    const std::string path = make_video("boxes.avi", 3);
+    ASSERT_FALSE(path.empty());
+    open_video_stopped(path);
+    ws.sequence[1].append_new(-1, 0, -1, {10, 10, 20, 20}, "");
+    load_frame(ws, 1, true);
+
+    const cv::Mat shown = platform.window.last_shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_FALSE(testing::same_pixels(shown, frames[1]));
+    // The box outline is drawn in the default colour on its left edge.
+    EXPECT_EQ(shown.at<cv::Vec3b>(20, 10), cv::Vec3b(0, 255, 0));
+    EXPECT_FALSE(ws.sequence[1].box(0).is_new);
+}
+
 }  // namespace
 }  // namespace velmora
