@@ -6,6 +6,7 @@ namespace velmora {
 
 Workspace::Workspace(Platform& platform) : platform(platform) {
     add_panel_controls(panel);
+    worker.set_pointer_handler(&editor);
 }
 
 bool Workspace::read_config() {
