@@ -1,0 +1,88 @@
+#include "gt/box_derivation.h"
+
+#include <cstdint>
+
+#include "annotation/saturating_cast.h"
+
+namespace velmora {
+
+namespace {
+
+using Wide = std::int64_t;
+using F = FormatSpecifier;
+
+int clamp(Wide value) {
+    return truncate_to_int(static_cast<double>(value));
+}
+
+// One axis: low edge, size, high edge, centre. Returns the derived low edge and size.
+void complete_axis(const std::optional<int>& low, const std::optional<int>& size,
+                   const std::optional<int>& high, const std::optional<int>& centre, int& position,
+                   int& length) {
+    if (low) position = *low;
+    if (size) length = *size;
+    if (!size) {
+        if (low) {
+            if (high) {
+                length = clamp(Wide{*high} - *low);
+            } else if (centre) {
+                length = clamp(2 * (Wide{*centre} - *low));
+            }
+        } else if (high && centre) {
+            length = clamp(2 * (Wide{*high} - *centre));
+        }
+    }
+    if (!low) {
+        // Only a size read from the record counts here, not one derived above.
+        if (centre) {
+            if (size) {
+                position = clamp(Wide{*centre} - *size / 2);
+            } else if (high) {
+                position = clamp(2 * Wide{*centre} - *high);
+            }
+        } else if (size && high) {
+            position = clamp(Wide{*high} - *size);
+        }
+    }
+}
+
+// One axis of a normalized box; `low`, `size` are the box's fields, the rest local values.
+void complete_fraction_axis(SpecifierMask m, F low_spec, F size_spec, F high_spec, F centre_spec,
+                            float high, float centre, float& low, float& size) {
+    if (!has(m, size_spec)) {
+        if (has(m, low_spec) && has(m, high_spec)) {
+            size = high - low;
+        } else if (has(m, low_spec) && has(m, centre_spec)) {
+            size = (centre - low) * 2;
+        } else if (has(m, high_spec) && has(m, centre_spec)) {
+            size = (high - centre) * 2;
+        }
+    }
+    if (!has(m, low_spec)) {
+        if (has(m, centre_spec) && has(m, size_spec)) {
+            low = static_cast<float>(centre - size * 0.5);
+        } else if (has(m, centre_spec) && has(m, high_spec)) {
+            low = 2 * centre - high;
+        } else if (has(m, high_spec) && has(m, size_spec)) {
+            low = high - size;
+        }
+    }
+}
+
+}  // namespace
+
+void complete_pixel_box(const PixelFields& f, GtBox& box) {
+    complete_axis(f.x1, f.w, f.x2, f.cx, box.x, box.w);
+    complete_axis(f.y1, f.h, f.y2, f.cy, box.y, box.h);
+}
+
+void complete_fraction_box(SpecifierMask mask, const FractionFields& f, GtBox& box) {
+    box.nx = f.nx1;
+    box.ny = f.ny1;
+    box.nw = f.nw;
+    box.nh = f.nh;
+    complete_fraction_axis(mask, F::Nx1, F::Nw, F::Nx2, F::Ncx, f.nx2, f.ncx, box.nx, box.nw);
+    complete_fraction_axis(mask, F::Ny1, F::Nh, F::Ny2, F::Ncy, f.ny2, f.ncy, box.ny, box.nh);
+}
+
+}  // namespace velmora
