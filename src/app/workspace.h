@@ -14,6 +14,7 @@
 #include "app/panel_model.h"
 #include "app/panel_options.h"
 #include "config/app_config.h"
+#include "gt/gt_io.h"
 #include "platform/platform.h"
 #include "view/color_generator.h"
 #include "view/interaction_state.h"
@@ -67,6 +68,8 @@ struct Workspace {
     std::atomic<bool> tracking_busy{false};      // a tracking pass runs
     std::atomic<bool> busy_gt{false};      // a ground-truth load, clear, renumber or crop runs
     std::atomic<bool> busy_export{false};  // a save or export runs
+
+    GtIo gt_io{platform, modal_open};  // the format registry, ground-truth readers and writers
 
     // Last member: it stops before anything it uses goes away.
     ViewWorker worker{*this};
