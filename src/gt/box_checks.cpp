@@ -11,9 +11,15 @@ int check_pixel_box(const GtIo& io, const GtBox& box) {
 }
 
 int check_fraction_box(const GtIo& io, const GtBox& box) {
-    if (box.nw > 0 && box.nh > 0 && std::isfinite(box.nw) && std::isfinite(box.nh)) return kGtOk;
-    io.report_gt_error("Load failed: invalid bbox (nw = %f, nh = %f)", box.nw, box.nh);
-    return kGtContentError;
+    if (!(box.nw > 0 && box.nh > 0 && std::isfinite(box.nw) && std::isfinite(box.nh))) {
+        io.report_gt_error("Load failed: invalid bbox (nw = %f, nh = %f)", box.nw, box.nh);
+        return kGtContentError;
+    }
+    if (!std::isfinite(box.nx) || !std::isfinite(box.ny)) {
+        io.report_gt_error("Load failed: invalid bbox (nx = %f, ny = %f)", box.nx, box.ny);
+        return kGtContentError;
+    }
+    return kGtOk;
 }
 
 int finish_box(const GtIo& io, const GtFormat& format, GtBox& box) {

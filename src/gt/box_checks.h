@@ -9,7 +9,7 @@ namespace velmora {
 
 // Width and height of the pixel rectangle must be positive.
 int check_pixel_box(const GtIo& io, const GtBox& box);
-// Width and height of the normalized rectangle must be positive and finite.
+// Width and height of the normalized rectangle must be positive, and all of it finite.
 int check_fraction_box(const GtIo& io, const GtBox& box);
 // A format with class ids needs the id below the number of classes; an empty label takes the
 // class name of a valid id.

@@ -71,6 +71,38 @@ void complete_fraction_axis(SpecifierMask m, F low_spec, F size_spec, F high_spe
 
 }  // namespace
 
+std::optional<int>* PixelFields::field(FormatSpecifier specifier) {
+    // clang-format off
+    switch (specifier) {
+        case F::X1: return &x1;
+        case F::Y1: return &y1;
+        case F::W: return &w;
+        case F::H: return &h;
+        case F::X2: return &x2;
+        case F::Y2: return &y2;
+        case F::Cx: return &cx;
+        case F::Cy: return &cy;
+        default: return nullptr;
+    }
+    // clang-format on
+}
+
+float* FractionFields::field(FormatSpecifier specifier) {
+    // clang-format off
+    switch (specifier) {
+        case F::Nx1: return &nx1;
+        case F::Ny1: return &ny1;
+        case F::Nw: return &nw;
+        case F::Nh: return &nh;
+        case F::Nx2: return &nx2;
+        case F::Ny2: return &ny2;
+        case F::Ncx: return &ncx;
+        case F::Ncy: return &ncy;
+        default: return nullptr;
+    }
+    // clang-format on
+}
+
 void complete_pixel_box(const PixelFields& f, GtBox& box) {
     complete_axis(f.x1, f.w, f.x2, f.cx, box.x, box.w);
     complete_axis(f.y1, f.h, f.y2, f.cy, box.y, box.h);

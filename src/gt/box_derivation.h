@@ -11,11 +11,17 @@ namespace velmora {
 // record does not carry is absent.
 struct PixelFields {
     std::optional<int> x1, y1, w, h, x2, y2, cx, cy;
+
+    // The value of a pixel specifier (x1 .. cy), or null for any other.
+    std::optional<int>* field(FormatSpecifier specifier);
 };
 
 // Fractional values of one box record; a value the record does not carry is 0.
 struct FractionFields {
     float nx1 = 0, ny1 = 0, nw = 0, nh = 0, nx2 = 0, ny2 = 0, ncx = 0, ncy = 0;
+
+    // The value of a fractional specifier (nx1 .. ncy), or null for any other.
+    float* field(FormatSpecifier specifier);
 };
 
 // Sets the pixel rectangle of `box` from the present values: a corner and a size, two

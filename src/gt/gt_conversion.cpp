@@ -103,19 +103,19 @@ bool save_separate(const GtIo& io, const MediaFacts& media, const GtLocation& to
 
 bool save_merged(const GtIo& io, const MediaFacts& media, const GtLocation& to,
                  const GtSequence& sequence, StagedFiles& files) {
-    std::string content;
-    const int result =
-        is_xml(to.file_type)
-            ? io.save_xml_merged(content, to.format_index, media.kind, media.image_names, sequence,
-                                 media.media_folder, media.folder_name, media.file_name)
-            : io.save_text_merged(content, to.format_index, media.kind, media.image_names,
-                                  sequence);
-    if (result != kGtOk) return false;
-    if (!files.add(to.path, content)) {
+    const bool added = files.add(to.path, [&](const TextSink& sink) {
+        const int result =
+            is_xml(to.file_type)
+                ? io.save_xml_merged(sink, to.format_index, media.kind, media.image_names, sequence,
+                                     media.media_folder, media.folder_name, media.file_name)
+                : io.save_text_merged(sink, to.format_index, media.kind, media.image_names,
+                                      sequence);
+        return result == kGtOk;
+    });
+    if (!added && !files.error().empty()) {
         io.report_gt_error("Save failed: %s", files.error().c_str());
-        return false;
     }
-    return true;
+    return added;
 }
 
 }  // namespace

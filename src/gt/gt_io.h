@@ -13,6 +13,7 @@
 #include "gt/classes_set.h"
 #include "gt/gt_format.h"
 #include "gt/gt_reporter.h"
+#include "gt/text_sink.h"
 
 namespace velmora {
 
@@ -22,12 +23,13 @@ enum GtResult : int {
     kGtStructureError = 1,  // the file or the format does not fit
     kGtContentError = 2,    // a value of a record is refused
     kGtNoFrames = 3,        // a merged XML save of a sequence without frames
+    kGtSinkRefused = 4,     // the sink took no more text; its owner reports why
 };
 
 // Owns the registry of ground-truth formats and reads and writes ground truth in them: text
 // lines of any format, PASCAL VOC XML records. Every failure is shown once through the reporter
-// and leaves the annotation as it was. Writers append to a text buffer; the caller puts it
-// on disk in one piece.
+// and leaves the annotation as it was. Writers of one frame append to a text buffer; writers
+// of a whole media hand their text to a sink in pieces.
 class GtIo {
   public:
     explicit GtIo(std::unique_ptr<GtReporter> reporter);
@@ -66,7 +68,7 @@ class GtIo {
                            const FrameGt& frame, std::string_view image_name) const;
     int load_text_merged(std::istream& in, int format_index, MediaKind media_kind,
                          const std::vector<std::string>& image_names, GtSequence& sequence) const;
-    int save_text_merged(std::string& out, int format_index, MediaKind media_kind,
+    int save_text_merged(const TextSink& sink, int format_index, MediaKind media_kind,
                          const std::vector<std::string>& image_names,
                          const GtSequence& sequence) const;
 
@@ -78,7 +80,7 @@ class GtIo {
                           std::string_view file_name, std::string_view full_path) const;
     int load_xml_merged(std::istream& in, int format_index, MediaKind media_kind,
                         const std::vector<std::string>& image_names, GtSequence& sequence) const;
-    int save_xml_merged(std::string& out, int format_index, MediaKind media_kind,
+    int save_xml_merged(const TextSink& sink, int format_index, MediaKind media_kind,
                         const std::vector<std::string>& image_names, const GtSequence& sequence,
                         std::string_view media_folder, std::string_view folder_name,
                         std::string_view video_file_name) const;

@@ -46,6 +46,60 @@ int read_text_records(const GtIo& io, std::istream& in, const GtFormat& format, 
     }
 }
 
+// A merged file names each record's frame by fn (videos) or iname (images). Reports and
+// returns false when the format lacks the field the media needs.
+bool has_frame_key(const GtIo& io, const GtFormat& format, MediaKind media_kind,
+                   const char* prefix) {
+    if (media_kind == MediaKind::Video && !format.has(F::Fn)) {
+        io.report_gt_error("%s: format specifier 'fn' is missing!", prefix);
+        return false;
+    }
+    const bool images =
+        media_kind == MediaKind::SingleImage || media_kind == MediaKind::ImageFolder;
+    if (images && !format.has(F::Iname)) {
+        io.report_gt_error("%s: format specifier 'iname' is missing!", prefix);
+        return false;
+    }
+    return true;
+}
+
+// The longest line write_record can give for `box`.
+std::size_t line_bound(const GtFormat& format, const GtBox& box, std::string_view image_name) {
+    return format.specifiers.size() * (kMaxNumberLength + format.delimiter.size()) +
+           box.label.size() + image_name.size() + 1;
+}
+
+// Writes one line at `at`, which has room for line_bound characters; returns its end.
+char* write_record(char* at, const GtFormat& format, const FrameGt& frame, int frame_number,
+                   const GtBox& box, std::string_view image_name) {
+    const auto copy = [&at](std::string_view text) {
+        text.copy(at, text.size());
+        at += text.size();
+    };
+    const bool one_character = format.delimiter.size() == 1;
+    for (std::size_t k = 0; k < format.specifiers.size(); ++k) {
+        if (k > 0 && one_character) {
+            *at++ = format.delimiter.front();
+        } else if (k > 0) {
+            copy(format.delimiter);
+        }
+        const FormatSpecifier specifier = format.specifiers[k];
+        // clang-format off
+        switch (specifier) {
+            case F::Fn: at = write_int(at, frame_number); break;
+            case F::Iname: copy(image_name); break;
+            case F::Cname: copy(box.label); break;
+            case F::Classid: at = write_int(at, box.classid); break;
+            case F::Id: at = write_int(at, box.id); break;
+            case F::Difficult: at = write_int(at, box.difficult); break;
+            default: at = write_coordinate(at, specifier, frame, box);
+        }
+        // clang-format on
+    }
+    *at++ = '\n';
+    return at;
+}
+
 }  // namespace
 
 int GtIo::parse_line(const GtFormat& format, std::span<const std::string_view> fields,
@@ -55,76 +109,23 @@ int GtIo::parse_line(const GtFormat& format, std::span<const std::string_view> f
     const std::size_t count = std::min(fields.size(), format.specifiers.size());
     for (std::size_t k = 0; k < count; ++k) {
         const std::string_view field = fields[k];
-        switch (format.specifiers[k]) {
-            case F::Fn:
-                frame_number = parse_int_value(field);
-                break;
-            case F::Iname:
-                image_name = field;
-                break;
-            case F::Cname:
-                box.label.assign(field);
-                break;
-            case F::Classid:
-                box.classid = parse_int_value(field);
-                break;
-            case F::Id:
-                box.id = parse_int_value(field);
-                break;
-            case F::Difficult:
-                box.difficult = parse_int_value(field);
-                break;
-            case F::X1:
-                pixels.x1 = parse_int_value(field);
-                break;
-            case F::Y1:
-                pixels.y1 = parse_int_value(field);
-                break;
-            case F::W:
-                pixels.w = parse_int_value(field);
-                break;
-            case F::H:
-                pixels.h = parse_int_value(field);
-                break;
-            case F::X2:
-                pixels.x2 = parse_int_value(field);
-                break;
-            case F::Y2:
-                pixels.y2 = parse_int_value(field);
-                break;
-            case F::Cx:
-                pixels.cx = parse_int_value(field);
-                break;
-            case F::Cy:
-                pixels.cy = parse_int_value(field);
-                break;
-            case F::Nx1:
-                fractions.nx1 = static_cast<float>(parse_real_value(field));
-                break;
-            case F::Ny1:
-                fractions.ny1 = static_cast<float>(parse_real_value(field));
-                break;
-            case F::Nw:
-                fractions.nw = static_cast<float>(parse_real_value(field));
-                break;
-            case F::Nh:
-                fractions.nh = static_cast<float>(parse_real_value(field));
-                break;
-            case F::Nx2:
-                fractions.nx2 = static_cast<float>(parse_real_value(field));
-                break;
-            case F::Ny2:
-                fractions.ny2 = static_cast<float>(parse_real_value(field));
-                break;
-            case F::Ncx:
-                fractions.ncx = static_cast<float>(parse_real_value(field));
-                break;
-            case F::Ncy:
-                fractions.ncy = static_cast<float>(parse_real_value(field));
-                break;
-            case F::None:
-                break;
+        const FormatSpecifier specifier = format.specifiers[k];
+        // clang-format off
+        switch (specifier) {
+            case F::Fn: frame_number = parse_int_value(field); break;
+            case F::Iname: image_name = field; break;
+            case F::Cname: box.label.assign(field); break;
+            case F::Classid: box.classid = parse_int_value(field); break;
+            case F::Id: box.id = parse_int_value(field); break;
+            case F::Difficult: box.difficult = parse_int_value(field); break;
+            default:
+                if (std::optional<int>* pixel = pixels.field(specifier)) {
+                    *pixel = parse_int_value(field);
+                } else if (float* fraction = fractions.field(specifier)) {
+                    *fraction = static_cast<float>(parse_real_value(field));
+                }
         }
+        // clang-format on
     }
     if (format.normalized) {
         complete_fraction_box(format.specifier_mask, fractions, box);
@@ -138,34 +139,10 @@ int GtIo::parse_line(const GtFormat& format, std::span<const std::string_view> f
 
 void GtIo::write_line(const GtFormat& format, const FrameGt& frame, int frame_number,
                       const GtBox& box, std::string& out, std::string_view image_name) const {
-    for (std::size_t k = 0; k < format.specifiers.size(); ++k) {
-        if (k > 0) out += format.delimiter;
-        const FormatSpecifier specifier = format.specifiers[k];
-        switch (specifier) {
-            case F::Fn:
-                append_int(out, frame_number);
-                break;
-            case F::Iname:
-                out += image_name;
-                break;
-            case F::Cname:
-                out += box.label;
-                break;
-            case F::Classid:
-                append_int(out, box.classid);
-                break;
-            case F::Id:
-                append_int(out, box.id);
-                break;
-            case F::Difficult:
-                append_int(out, box.difficult);
-                break;
-            default:
-                append_coordinate(out, specifier, frame, box);
-                break;
-        }
-    }
-    out += '\n';
+    const std::size_t start = out.size();
+    out.resize(start + line_bound(format, box, image_name));
+    char* end = write_record(out.data() + start, format, frame, frame_number, box, image_name);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 int GtIo::load_text_separate(std::istream& in, int format_index, FrameGt& frame) const {
@@ -201,16 +178,9 @@ int GtIo::load_text_merged(std::istream& in, int format_index, MediaKind media_k
                            GtSequence& sequence) const {
     const GtFormat* format = require_format(format_index);
     if (format == nullptr) return kGtStructureError;
-    const bool video = media_kind == MediaKind::Video;
-    if (video && !format->has(F::Fn)) {
-        report_gt_error("Load failed: format specifier 'fn' is missing!");
-        return kGtStructureError;
-    }
-    if (!video && media_kind != MediaKind::None && !format->has(F::Iname)) {
-        report_gt_error("Load failed: format specifier 'iname' is missing!");
-        return kGtStructureError;
-    }
+    if (!has_frame_key(*this, *format, media_kind, "Load failed")) return kGtStructureError;
     if (!check_media(media_kind, image_names, sequence)) return kGtContentError;
+    const bool video = media_kind == MediaKind::Video;
 
     const FrameIndexByName frame_of_image = index_image_names(image_names);
     LoadedBoxes loaded;
@@ -246,31 +216,29 @@ int GtIo::load_text_merged(std::istream& in, int format_index, MediaKind media_k
     return kGtOk;
 }
 
-int GtIo::save_text_merged(std::string& out, int format_index, MediaKind media_kind,
+int GtIo::save_text_merged(const TextSink& sink, int format_index, MediaKind media_kind,
                            const std::vector<std::string>& image_names,
                            const GtSequence& sequence) const {
     const GtFormat* format = require_format(format_index);
     if (format == nullptr) return kGtStructureError;
-    const bool video = media_kind == MediaKind::Video;
-    if (video && !format->has(F::Fn)) {
-        report_gt_error("Save failed: format specifier 'fn' is missing!");
-        return kGtStructureError;
-    }
-    if (!video && media_kind != MediaKind::None && !format->has(F::Iname)) {
-        report_gt_error("Save failed: format specifier 'iname' is missing!");
-        return kGtStructureError;
-    }
+    if (!has_frame_key(*this, *format, media_kind, "Save failed")) return kGtStructureError;
     if (!check_media(media_kind, image_names, sequence)) return kGtContentError;
+    const bool video = media_kind == MediaKind::Video;
+    PieceBuffer buffer(sink);
     for (int i = 0; i < sequence.size(); ++i) {
         const FrameGt& frame = sequence[i];
         if (frame.empty()) continue;
-        if (refuse_missing_image_size(frame, *format)) return kGtContentError;
+        if (refuse_missing_image_size(frame, *format)) {
+            return buffer.flush() ? kGtContentError : kGtSinkRefused;
+        }
         const std::string_view image_name = video ? std::string_view() : image_names[i];
         for (const GtBox& box : frame.boxes()) {
-            write_line(*format, frame, i, box, out, image_name);
+            char* at = buffer.room(line_bound(*format, box, image_name));
+            buffer.advance(write_record(at, *format, frame, i, box, image_name));
         }
+        if (!buffer.flush_if_full()) return kGtSinkRefused;
     }
-    return kGtOk;
+    return buffer.flush() ? kGtOk : kGtSinkRefused;
 }
 
 }  // namespace velmora

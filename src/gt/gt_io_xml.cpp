@@ -36,27 +36,19 @@ constexpr CoordinateElement kCoordinateElements[] = {
 
 // ---- writing
 
+// Text with the five markup characters as references, so every file written is well-formed.
 void append_escaped(std::string& out, std::string_view text) {
     for (const char c : text) {
+        // clang-format off
         switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += c;
         }
+        // clang-format on
     }
 }
 
@@ -115,7 +107,8 @@ void append_object(std::string& out, const GtFormat& format, const FrameGt& fram
             continue;
         }
         open_tag(out, 3, name);
-        append_coordinate(out, specifier, frame, box);
+        char value[kMaxNumberLength];
+        out.append(value, write_coordinate(value, specifier, frame, box));
         close_tag(out, name);
     }
     bare_tag(out, 2, "</bndbox>");
@@ -176,27 +169,26 @@ int read_object(const GtIo& io, const GtFormat& format, const XmlNode& object, G
     // An object without a bndbox keeps the default rectangle and is refused by the size check.
     const XmlNode* bndbox = child_element(object, "bndbox");
     if (format.normalized) {
-        FractionFields f;
-        float* targets[] = {&f.nx1, &f.ny1, &f.nx2, &f.ny2, &f.ncx, &f.ncy, &f.nw, &f.nh};
+        FractionFields fractions;
         if (bndbox != nullptr) {
-            for (std::size_t k = 0; k < std::size(kCoordinateElements); ++k) {
-                if (const XmlNode* e = child_element(*bndbox, kCoordinateElements[k].fraction)) {
-                    *targets[k] = static_cast<float>(parse_real_value(element_text(*e)));
+            for (const CoordinateElement& element : kCoordinateElements) {
+                if (const XmlNode* e = child_element(*bndbox, element.fraction)) {
+                    *fractions.field(element.fraction_specifier) =
+                        static_cast<float>(parse_real_value(element_text(*e)));
                 }
             }
-            complete_fraction_box(format.specifier_mask, f, box);
+            complete_fraction_box(format.specifier_mask, fractions, box);
         }
         if (const int result = check_fraction_box(io, box); result != kGtOk) return result;
     } else {
-        PixelFields p;
-        std::optional<int>* targets[] = {&p.x1, &p.y1, &p.x2, &p.y2, &p.cx, &p.cy, &p.w, &p.h};
+        PixelFields pixels;
         if (bndbox != nullptr) {
-            for (std::size_t k = 0; k < std::size(kCoordinateElements); ++k) {
-                if (const XmlNode* e = child_element(*bndbox, kCoordinateElements[k].pixel)) {
-                    *targets[k] = int_text(*e);
+            for (const CoordinateElement& element : kCoordinateElements) {
+                if (const XmlNode* e = child_element(*bndbox, element.pixel)) {
+                    *pixels.field(element.pixel_specifier) = int_text(*e);
                 }
             }
-            complete_pixel_box(p, box);
+            complete_pixel_box(pixels, box);
         }
         if (const int result = check_pixel_box(io, box); result != kGtOk) return result;
     }
@@ -225,7 +217,7 @@ int GtIo::save_xml_separate(std::string& out, int format_index, int frame_number
     return kGtOk;
 }
 
-int GtIo::save_xml_merged(std::string& out, int format_index, MediaKind media_kind,
+int GtIo::save_xml_merged(const TextSink& sink, int format_index, MediaKind media_kind,
                           const std::vector<std::string>& image_names, const GtSequence& sequence,
                           std::string_view media_folder, std::string_view folder_name,
                           std::string_view video_file_name) const {
@@ -234,17 +226,24 @@ int GtIo::save_xml_merged(std::string& out, int format_index, MediaKind media_ki
     const GtFormat* format = require_format(format_index);
     if (format == nullptr) return kGtStructureError;
     const bool video = media_kind == MediaKind::Video;
+    PieceBuffer buffer(sink);
+    std::string record;
     for (int i = 0; i < sequence.size(); ++i) {
         const FrameGt& frame = sequence[i];
         if (frame.empty()) continue;
-        if (refuse_missing_image_size(frame, *format)) return kGtContentError;
+        if (refuse_missing_image_size(frame, *format)) {
+            return buffer.flush() ? kGtContentError : kGtSinkRefused;
+        }
         const std::string_view name = video ? video_file_name : std::string_view(image_names[i]);
         RecordHead head{folder_name, name, media_folder, name, std::nullopt};
         if (video) head.frame_number = i;
-        append_record(out, *format, frame, head,
+        record.clear();
+        append_record(record, *format, frame, head,
                       database_name.empty() ? frame.database : database_name);
+        buffer.append(record);
+        if (!buffer.flush_if_full()) return kGtSinkRefused;
     }
-    return kGtOk;
+    return buffer.flush() ? kGtOk : kGtSinkRefused;
 }
 
 int GtIo::load_xml_separate(std::istream& in, int format_index, FrameGt& frame) const {

@@ -11,25 +11,35 @@ void append_loaded(FrameGt& frame, GtBox&& box, bool normalized) {
 }  // namespace
 
 void LoadedBoxes::add(int frame, GtBox&& box) {
-    frames_.push_back(frame);
-    boxes_.push_back(std::move(box));
+    // Small enough to come from the heap rather than a mapping of its own, so the memory of
+    // a chunk moved out below serves the frames' box lists.
+    constexpr std::size_t kChunk = 256;
+    if (chunks_.empty() || chunks_.back().size() == kChunk) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(kChunk);
+    }
+    chunks_.back().push_back({frame, std::move(box)});
 }
 
 void LoadedBoxes::replace_sequence_boxes(GtSequence& sequence, bool normalized) {
     std::vector<int> counts(sequence.size(), 0);
-    for (int frame : frames_)
-        ++counts[frame];
-    for (int i = 0; i < sequence.size(); ++i) {
-        sequence[i].clear_boxes();
-        sequence[i].reserve(counts[i]);
+    for (const auto& chunk : chunks_) {
+        for (const Entry& entry : chunk)
+            ++counts[entry.frame];
     }
-    for (std::size_t k = 0; k < boxes_.size(); ++k) {
-        append_loaded(sequence[frames_[k]], std::move(boxes_[k]), normalized);
+    for (FrameGt& frame : sequence.frames)
+        frame.clear_boxes();
+    for (auto& chunk : chunks_) {
+        for (Entry& entry : chunk) {
+            FrameGt& frame = sequence[entry.frame];
+            if (frame.empty()) frame.reserve(counts[entry.frame]);
+            append_loaded(frame, std::move(entry.box), normalized);
+        }
+        std::vector<Entry>().swap(chunk);
     }
     for (FrameGt& frame : sequence.frames)
         frame.set_normalized(normalized && !frame.empty());
-    frames_.clear();
-    boxes_.clear();
+    chunks_.clear();
 }
 
 void replace_frame_boxes(FrameGt& frame, std::vector<GtBox>&& boxes, bool normalized) {

@@ -20,8 +20,12 @@ class LoadedBoxes {
     void replace_sequence_boxes(GtSequence& sequence, bool normalized);
 
   private:
-    std::vector<int> frames_;
-    std::vector<GtBox> boxes_;
+    struct Entry {
+        int frame;
+        GtBox box;
+    };
+    // Fixed-size chunks: growing never moves the boxes already read.
+    std::vector<std::vector<Entry>> chunks_;
 };
 
 // Replaces the boxes of one frame with `boxes`, marking the frame `normalized` or not.

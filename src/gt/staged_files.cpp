@@ -72,6 +72,12 @@ StagedFiles::~StagedFiles() {
 }
 
 bool StagedFiles::add(const std::string& path, std::string_view content) {
+    return add(path, [content](const TextSink& sink) { return sink(content); });
+}
+
+bool StagedFiles::add(const std::string& path,
+                      const std::function<bool(const TextSink&)>& produce) {
+    error_.clear();
     const std::string temporary = temporary_name(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -79,13 +85,20 @@ bool StagedFiles::add(const std::string& path, std::string_view content) {
         return false;
     }
     staged_.push_back({temporary, path});
-    const bool written = write_all(fd, content);
+    bool written = true;
+    const bool produced = produce([&](std::string_view piece) {
+        written = written && write_all(fd, piece);
+        return written;
+    });
     if (!written) error_ = reason("cannot write", path);
     if (::close(fd) != 0 && written) {
         error_ = reason("cannot write", path);
-        return false;
+        written = false;
     }
-    return written;
+    if (produced && written) return true;
+    ::unlink(temporary.c_str());
+    staged_.pop_back();
+    return false;
 }
 
 bool StagedFiles::flush_all() {
@@ -118,9 +131,6 @@ bool StagedFiles::commit() {
             break;
         }
     }
-    // Persist the new directory entries too; the content is already on disk either way.
-    for (const std::string& folder : folders_of(staged_))
-        flush_path(folder, false);
     staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(renamed));
     if (!staged_.empty()) {
         discard();

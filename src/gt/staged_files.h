@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "gt/text_sink.h"
 
 namespace velmora {
 
@@ -20,6 +23,9 @@ class StagedFiles {
     // Writes `content` to a temporary file beside `path`. False, with error() set, when it
     // cannot be written completely.
     bool add(const std::string& path, std::string_view content);
+    // Writes to a temporary file beside `path` the text `produce` hands to the sink it gets.
+    // False when `produce` fails, or, with error() set, when the text cannot be written.
+    bool add(const std::string& path, const std::function<bool(const TextSink&)>& produce);
     // Flushes every staged file and renames it over its target. False, with error() set,
     // when a flush or rename fails; staged files not yet renamed are removed.
     bool commit();

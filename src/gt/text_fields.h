@@ -24,10 +24,16 @@ int parse_int_value(std::string_view text);
 // ones 0. Independent of the process locale.
 double parse_real_value(std::string_view text);
 
-// Plain decimal with a minus sign when negative.
+// Longest text write_int and write_real produce.
+constexpr std::size_t kMaxNumberLength = 32;
+
+// Plain decimal with a minus sign when negative. write_int writes at `at` (room for
+// kMaxNumberLength characters) and returns the end.
+char* write_int(char* at, long long value);
 void append_int(std::string& out, long long value);
 
 // General notation with six significant digits, as printf's "%g" in the C locale.
+char* write_real(char* at, double value);
 void append_real(std::string& out, double value);
 
 }  // namespace velmora

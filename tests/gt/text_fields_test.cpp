@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,40 @@ TEST(TextFieldsTest, RealsAreWrittenAsPrintfGeneralNotationWithSixDigits) {
     std::string written;
     append_real(written, static_cast<float>(100.0f / 480.0f));
     EXPECT_EQ(written, "0.208333");
+}
+
+TEST(TextFieldsTest, RealsMatchPrintfAcrossMagnitudesAndRoundingTies) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-20, 20);
+    std::vector<double> values;
+    for (int i = 0; i < 100000; ++i) {
+        const double value = mantissa(random) * std::pow(10.0, exponent(random));
+        values.push_back(i % 2 ? value : -value);
+        values.push_back(static_cast<float>(value));
+        // Six digits and a 5: decimal ties, each just off or exactly on its binary value.
+        const double tie =
+            (std::floor(mantissa(random) * 1e5) + 0.5) * std::pow(10.0, exponent(random));
+        values.push_back(tie);
+        values.push_back(static_cast<float>(tie));
+    }
+    for (const double edge :
+         {0.0, -0.0, 1e-4, 9.999995e-5, 0.0001, 999999.5, 999999.49999999, 99999.95, 123456.5,
+          5e-324, 1.7976931348623157e308, 0.1, 1e15, 1e-15, 999999999999999.0, 1e21}) {
+        values.push_back(edge);
+    }
+    int mismatches = 0;
+    for (const double value : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", value);
+        std::string written;
+        append_real(written, value);
+        if (written != expected && ++mismatches <= 10) {
+            ADD_FAILURE() << std::setprecision(17) << value << ": " << written << " instead of "
+                          << expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST(TextFieldsTest, IntegersAreWrittenInPlainDecimal) {

@@ -151,6 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "Load failed: invalid bbox (nw = inf, nh = 0.200000)",
                  2},
+        ReadCase{"infinite_position",
+                 kYolo,
+                 " ",
+                 "0 1e999 0.5 0.5 0.5",
+                 {},
+                 "Load failed: invalid bbox (nx = inf, ny = 0.250000)",
+                 2},
         ReadCase{"class_id_past_the_classes",
                  kYolo,
                  " ",
@@ -451,7 +458,7 @@ TEST(TextMergedTest, SavesFramesInIndexOrderAndReadsThemBack) {
     f.sequence[3] = pixel_frame(640, 480, {{1, 1, 5, 5, "car", 1}, {3, 3, 7, 7, "car", 4}});
     f.sequence[1] = pixel_frame(640, 480, {{2, 2, 6, 6, "bus", 2}});
     std::string out;
-    EXPECT_EQ(f.io.save_text_merged(out, format, MediaKind::Video, {}, f.sequence), 0);
+    EXPECT_EQ(f.io.save_text_merged(append_to(out), format, MediaKind::Video, {}, f.sequence), 0);
     EXPECT_EQ(out, "1,bus,2,2,2,6,6\n3,car,1,1,1,5,5\n3,car,4,3,3,7,7\n4,old,9,1,2,3,4\n");
 
     const auto saved = summary(f.sequence);
@@ -465,19 +472,24 @@ TEST(TextMergedTest, SavingNamesImagesAndChecksTheFormat) {
     MergedFixture f;
     const int images = f.add_format(kImageTokens, " ");
     std::string out;
-    EXPECT_EQ(f.io.save_text_merged(out, images, MediaKind::ImageFolder, kFive, f.sequence), 0);
+    EXPECT_EQ(
+        f.io.save_text_merged(append_to(out), images, MediaKind::ImageFolder, kFive, f.sequence),
+        0);
     EXPECT_EQ(out, "d.tif old 1 2 3 4\n");
 
     out.clear();
-    EXPECT_EQ(f.io.save_text_merged(out, images, MediaKind::Video, {}, f.sequence), 1);
-    EXPECT_EQ(f.io.save_text_merged(out, f.add_format(kVideoTokens), MediaKind::SingleImage,
-                                    {"a.jpg"}, f.sequence),
+    EXPECT_EQ(f.io.save_text_merged(append_to(out), images, MediaKind::Video, {}, f.sequence), 1);
+    EXPECT_EQ(f.io.save_text_merged(append_to(out), f.add_format(kVideoTokens),
+                                    MediaKind::SingleImage, {"a.jpg"}, f.sequence),
               1);
-    EXPECT_EQ(f.io.save_text_merged(out, images, MediaKind::ImageFolder, {"a.jpg"}, f.sequence), 2);
-    f.sequence[4].width = -1;
-    EXPECT_EQ(f.io.save_text_merged(out, f.add_format({"iname", "nx1", "ny1", "nw", "nh"}),
-                                    MediaKind::ImageFolder, kFive, f.sequence),
+    EXPECT_EQ(f.io.save_text_merged(append_to(out), images, MediaKind::ImageFolder, {"a.jpg"},
+                                    f.sequence),
               2);
+    f.sequence[4].width = -1;
+    EXPECT_EQ(
+        f.io.save_text_merged(append_to(out), f.add_format({"iname", "nx1", "ny1", "nw", "nh"}),
+                              MediaKind::ImageFolder, kFive, f.sequence),
+        2);
     EXPECT_EQ(f.messages(),
               (std::vector<std::string>{"Save failed: format specifier 'fn' is missing!",
                                         "Save failed: format specifier 'iname' is missing!",

@@ -407,9 +407,9 @@ TEST(XmlMergedTest, RecordsRoundTripAndFramesWithoutBoxesWriteNothing) {
         const std::vector<std::string> images = {"a.jpg", "b.jpg", "c.jpg", "d.jpg"};
         f.sequence[1] = pixel_frame(640, 480, {{5, 6, 7, 8, "x", 3}, {1, 1, 2, 2, "y"}});
         std::string out;
-        ASSERT_EQ(
-            f.io.save_xml_merged(out, f.format, kind, images, f.sequence, "/m/", "m", "clip.avi"),
-            0);
+        ASSERT_EQ(f.io.save_xml_merged(append_to(out), f.format, kind, images, f.sequence, "/m/",
+                                       "m", "clip.avi"),
+                  0);
         std::size_t records = 0;
         for (std::size_t at = out.find("<annotation>"); at != std::string::npos;
              at = out.find("<annotation>", at + 1)) {
@@ -442,9 +442,11 @@ TEST(XmlMergedTest, AFileWithoutRecordsEmptiesEveryFrame) {
 
     GtSequence none;
     std::string out;
-    EXPECT_EQ(f.io.save_xml_merged(out, kPascalVoc, MediaKind::Video, {}, none, "", "", ""), 3);
-    EXPECT_EQ(f.io.save_xml_merged(out, kPascalVoc, MediaKind::ImageFolder, {"a.jpg"}, f.sequence,
-                                   "", "", ""),
+    EXPECT_EQ(
+        f.io.save_xml_merged(append_to(out), kPascalVoc, MediaKind::Video, {}, none, "", "", ""),
+        3);
+    EXPECT_EQ(f.io.save_xml_merged(append_to(out), kPascalVoc, MediaKind::ImageFolder, {"a.jpg"},
+                                   f.sequence, "", "", ""),
               2);
     EXPECT_EQ(f.platform.last_message(), "Internal Error: invalid iname_list size!");
     EXPECT_TRUE(out.empty());
