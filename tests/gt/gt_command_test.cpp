@@ -60,15 +60,6 @@ std::vector<BoxSummary> read_voc(const std::string& path) {
     return summary(frame);
 }
 
-std::vector<std::string> files_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // An image folder in natural order a.png, img2.png, img10.png, with VOC files for two.
 struct ImageFolderFixture {
     ImageFolderFixture() {
@@ -93,7 +84,7 @@ TEST(GtCommandTest, VocToDarknetAndBackGivesTheSameBoxes) {
         run_gt(f.dir, {"convert", "--media", "images", "--from", "pascal voc", "--in", "voc",
                        "--to", "darknet yolo:txt-separate", "--out", "yolo"});
     ASSERT_EQ(to_yolo.exit_code, 0) << to_yolo.err;
-    EXPECT_EQ(files_in(f.dir.file("yolo")),
+    EXPECT_EQ(testing::file_names(f.dir.file("yolo")),
               (std::vector<std::string>{"a.txt", "img10.txt", "img2.txt"}));
     EXPECT_EQ(testing::read_file(f.dir.file("yolo/img10.txt")),
               "0 0.3125 0.208333 0.3125 0.208333\n2 0.0351562 0.0364583 0.0484375 0.0354167\n");
@@ -101,7 +92,7 @@ TEST(GtCommandTest, VocToDarknetAndBackGivesTheSameBoxes) {
     const CommandResult back = run_gt(f.dir, {"convert", "--media", "images", "--from", "1", "--in",
                                               "yolo", "--to", "0:xml-separate", "--out", "voc2"});
     ASSERT_EQ(back.exit_code, 0) << back.err;
-    EXPECT_EQ(files_in(f.dir.file("voc2")),
+    EXPECT_EQ(testing::file_names(f.dir.file("voc2")),
               (std::vector<std::string>{"a.xml", "img10.xml", "img2.xml"}));
     EXPECT_EQ(read_voc(f.dir.file("voc2/img10.xml")), f.img10);
     EXPECT_EQ(read_voc(f.dir.file("voc2/a.xml")), f.a);
@@ -150,7 +141,8 @@ TEST(GtCommandTest, AFailingConversionWritesNothing) {
     EXPECT_EQ(blocked.exit_code, 1);
     EXPECT_EQ(blocked.err.rfind("Save failed: cannot replace ", 0), 0u) << blocked.err;
     EXPECT_EQ(testing::read_file(f.dir.file("out/img10.xml")), "old");
-    EXPECT_EQ(files_in(f.dir.file("out")), (std::vector<std::string>{"a.xml", "img10.xml"}));
+    EXPECT_EQ(testing::file_names(f.dir.file("out")),
+              (std::vector<std::string>{"a.xml", "img10.xml"}));
 }
 
 TEST(GtCommandTest, ListsTheRegistryAndRefusesUnknownRequests) {

@@ -16,15 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Limits the size of files this process may write, so that a write fails part-way even when
 // the tests run with every permission.
 class FileSizeLimit {
@@ -56,11 +47,11 @@ TEST(StagedFilesTest, ReplacesATargetOnlyWithCompleteContent) {
     }
     EXPECT_NE(error.find(target), std::string::npos) << error;
     EXPECT_EQ(testing::read_file(target), "old content\n");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"gt.txt"});
+    EXPECT_EQ(testing::file_names(dir.path()), std::vector<std::string>{"gt.txt"});
 
     EXPECT_TRUE(write_file_atomically(target, "new\n", error));
     EXPECT_EQ(testing::read_file(target), "new\n");
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"gt.txt"});
+    EXPECT_EQ(testing::file_names(dir.path()), std::vector<std::string>{"gt.txt"});
     EXPECT_FALSE(write_file_atomically(dir.file("missing/gt.txt"), "x", error));
     EXPECT_FALSE(fs::exists(dir.file("missing")));
 }
@@ -75,7 +66,7 @@ TEST(StagedFilesTest, NothingReachesATargetBeforeCommit) {
         EXPECT_EQ(testing::read_file(dir.file("00000000.xml")), "old");
         EXPECT_FALSE(fs::exists(dir.file("00000012.xml")));
     }
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"00000000.xml"});
+    EXPECT_EQ(testing::file_names(dir.path()), std::vector<std::string>{"00000000.xml"});
 
     StagedFiles files;
     EXPECT_TRUE(files.add(dir.file("00000000.xml"), "zero"));
@@ -83,7 +74,8 @@ TEST(StagedFilesTest, NothingReachesATargetBeforeCommit) {
     EXPECT_TRUE(files.commit());
     EXPECT_EQ(testing::read_file(dir.file("00000000.xml")), "zero");
     EXPECT_EQ(testing::read_file(dir.file("00000012.xml")), "twelve");
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"00000000.xml", "00000012.xml"}));
+    EXPECT_EQ(testing::file_names(dir.path()),
+              (std::vector<std::string>{"00000000.xml", "00000012.xml"}));
 }
 
 TEST(StagedFilesTest, AFailedCommitLeavesNoTemporaryFiles) {
@@ -94,7 +86,7 @@ TEST(StagedFilesTest, AFailedCommitLeavesNoTemporaryFiles) {
     EXPECT_TRUE(files.add(dir.file("b.txt"), "b"));
     EXPECT_FALSE(files.commit());
     EXPECT_NE(files.error().find("b.txt"), std::string::npos) << files.error();
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(testing::file_names(dir.path()), (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_TRUE(fs::is_directory(dir.file("b.txt")));
 }
 

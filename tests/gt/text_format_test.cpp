@@ -219,6 +219,25 @@ TEST(TextEngineTest, ALineOf1023CharactersIsRead) {
     EXPECT_EQ(frame.box(0).label, std::string(255, 'y'));
 }
 
+TEST(TextEngineTest, HostileInputIsRefusedWithoutReadingItWhole) {
+    GtIoFixture f;
+    const int format = f.add_format({"cname", "x1", "y1", "w", "h"});
+    FrameGt frame = pixel_frame(640, 480, {kOld});
+    std::istringstream ten_megabytes("car,1,2,3,4\n" + std::string(10 << 20, '7') + "\n");
+    EXPECT_EQ(f.io.load_text_separate(ten_megabytes, format, frame), 1);
+    EXPECT_EQ(f.platform.last_message(), "Load failed: line 2 is longer than 1023 characters!");
+    // The reader stops at the long line instead of taking in all of it.
+    EXPECT_LT(ten_megabytes.tellg(), 1 << 20);
+
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 7919) % 256);
+    std::istringstream binary(garbage);
+    EXPECT_NE(f.io.load_text_separate(binary, format, frame), 0);
+    EXPECT_EQ(summary(frame), std::vector<BoxSummary>{kOld});
+    EXPECT_FALSE(frame.dirty());
+}
+
 TEST(TextEngineTest, SeparateFilesIgnoreTheirFrameAndImageFields) {
     GtIoFixture f;
     const int format = f.add_format({"fn", "iname", "cname", "x1", "y1", "w", "h"});
