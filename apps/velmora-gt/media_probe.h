@@ -11,10 +11,4 @@ namespace velmora::gt_command {
 // False with `error` set when the path is no media this program opens.
 bool probe_media(const std::string& path, MediaFacts& media, std::string& error);
 
-// Whether a file name has one of the still-image extensions (compared in lower case).
-bool is_image_file(const std::string& name);
-
-// The display order of image names: digit runs compare as numbers, letters without case.
-bool natural_less(const std::string& a, const std::string& b);
-
 }  // namespace velmora::gt_command

@@ -98,7 +98,8 @@ TEST(GtCommandTest, VocToDarknetAndBackGivesTheSameBoxes) {
     EXPECT_EQ(read_voc(f.dir.file("voc2/a.xml")), f.a);
     EXPECT_EQ(read_voc(f.dir.file("voc2/img2.xml")), f.img2);
     const std::string written = testing::read_file(f.dir.file("voc2/a.xml"));
-    EXPECT_NE(written.find("\t<filename>a.png</filename>\n\t<path>images/a.png</path>\n"),
+    EXPECT_NE(written.find("\t<folder>images</folder>\n\t<filename>a.png</filename>\n\t<path>" +
+                           f.dir.file("images/a.png") + "</path>\n"),
               std::string::npos)
         << written;
     EXPECT_NE(written.find("<width>320</width>\n\t\t<height>240</height>\n\t\t<depth>3</depth>"),
