@@ -93,15 +93,15 @@ int find_format(const GtIo& io, const std::string& text) {
     return -1;
 }
 
-GtLocation location(const GtIo& io, const std::string& spec, const std::string& path) {
-    std::string format_text = spec;
+GtLocation location(const GtIo& io, const std::string& choice, const std::string& path) {
+    std::string format_text = choice;
     std::string kind_text;
-    int format = find_format(io, spec);
+    int format = find_format(io, choice);
     if (format < 0) {
-        const std::size_t colon = spec.rfind(':');
+        const std::size_t colon = choice.rfind(':');
         if (colon != std::string::npos) {
-            format_text = spec.substr(0, colon);
-            kind_text = spec.substr(colon + 1);
+            format_text = choice.substr(0, colon);
+            kind_text = choice.substr(colon + 1);
             format = find_format(io, format_text);
         }
     }

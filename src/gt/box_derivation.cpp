@@ -47,23 +47,23 @@ void complete_axis(const std::optional<int>& low, const std::optional<int>& size
 }
 
 // One axis of a normalized box; `low`, `size` are the box's fields, the rest local values.
-void complete_fraction_axis(SpecifierMask m, F low_spec, F size_spec, F high_spec, F centre_spec,
-                            float high, float centre, float& low, float& size) {
-    if (!has(m, size_spec)) {
-        if (has(m, low_spec) && has(m, high_spec)) {
+void complete_fraction_axis(SpecifierMask m, F low_field, F size_field, F high_field,
+                            F centre_field, float high, float centre, float& low, float& size) {
+    if (!has(m, size_field)) {
+        if (has(m, low_field) && has(m, high_field)) {
             size = high - low;
-        } else if (has(m, low_spec) && has(m, centre_spec)) {
+        } else if (has(m, low_field) && has(m, centre_field)) {
             size = (centre - low) * 2;
-        } else if (has(m, high_spec) && has(m, centre_spec)) {
+        } else if (has(m, high_field) && has(m, centre_field)) {
             size = (high - centre) * 2;
         }
     }
-    if (!has(m, low_spec)) {
-        if (has(m, centre_spec) && has(m, size_spec)) {
+    if (!has(m, low_field)) {
+        if (has(m, centre_field) && has(m, size_field)) {
             low = static_cast<float>(centre - size * 0.5);
-        } else if (has(m, centre_spec) && has(m, high_spec)) {
+        } else if (has(m, centre_field) && has(m, high_field)) {
             low = 2 * centre - high;
-        } else if (has(m, high_spec) && has(m, size_spec)) {
+        } else if (has(m, high_field) && has(m, size_field)) {
             low = high - size;
         }
     }

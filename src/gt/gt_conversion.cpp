@@ -50,6 +50,11 @@ bool load_merged(const GtIo& io, const MediaFacts& media, const GtLocation& from
     return result == kGtOk;
 }
 
+// The file a frame's record names: the video, or the frame's image.
+std::string record_file_name(const MediaFacts& media, int frame) {
+    return media.kind == MediaKind::Video ? media.file_name : media.image_names.at(frame);
+}
+
 // Gives every frame with boxes its image size from the media and pixel coordinates.
 bool take_image_sizes(const GtIo& io, const MediaFacts& media, GtSequence& sequence) {
     for (int i = 0; i < sequence.size(); ++i) {
@@ -57,9 +62,8 @@ bool take_image_sizes(const GtIo& io, const MediaFacts& media, GtSequence& seque
         if (frame.empty()) continue;
         int width = 0, height = 0, depth = 0;
         if (!media.image_size || !media.image_size(i, width, height, depth)) {
-            const std::string name =
-                media.kind == MediaKind::Video ? media.file_name : media.image_names.at(i);
-            io.report_gt_error("Save failed: image size is unknown: %s", name.c_str());
+            io.report_gt_error("Save failed: image size is unknown: %s",
+                               record_file_name(media, i).c_str());
             return false;
         }
         frame.width = width;
@@ -69,10 +73,6 @@ bool take_image_sizes(const GtIo& io, const MediaFacts& media, GtSequence& seque
         frame.mark_clean();
     }
     return true;
-}
-
-std::string record_file_name(const MediaFacts& media, int frame) {
-    return media.kind == MediaKind::Video ? media.file_name : media.image_names.at(frame);
 }
 
 bool save_separate(const GtIo& io, const MediaFacts& media, const GtLocation& to,
