@@ -1,5 +1,7 @@
 #include "gt/parsed_xml.h"
 
+#include <cstring>
+
 #include "gt/xml_nesting.h"
 
 namespace velmora {
@@ -68,7 +70,9 @@ const XmlNode* child_element(const XmlNode& parent, std::string_view name) {
 }
 
 std::string_view element_text(const XmlNode& element) {
-    return std::string_view(element.value(), element.value_size());
+    // A reference to character 0 ("&#;", "&#0;") puts a NUL into the text; the text ends
+    // there, as it does for a line of a text file.
+    return std::string_view(element.value(), strnlen(element.value(), element.value_size()));
 }
 
 }  // namespace velmora

@@ -36,7 +36,7 @@ class ParsedXml {
 // The first child element named exactly `name`, or null.
 const XmlNode* child_element(const XmlNode& parent, std::string_view name);
 bool is_element(const XmlNode& node, std::string_view name);
-// The text an element holds.
+// The text an element holds, up to a NUL a character reference may have put into it.
 std::string_view element_text(const XmlNode& element);
 
 }  // namespace velmora

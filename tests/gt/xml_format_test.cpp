@@ -242,6 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- <annotation> -->" +
                         record(object(" a&amp;b&#33; ", kCorners)),
                     {{10, 20, 100, 200, " a&b! "}}},
+        XmlReadCase{"text_ends_at_a_nul_reference",
+                    {},
+                    record(object("a&#;b", kCorners) + object("c&#0;d", kCorners)),
+                    {{10, 20, 100, 200, "a"}, {10, 20, 100, 200, "c"}}},
         XmlReadCase{"label_from_class_id",
                     {"classid", "x1", "y1", "w", "h"},
                     record("<object><classid>2</classid><bndbox><xmin>1</xmin><ymin>1</ymin>"
