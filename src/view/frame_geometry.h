@@ -10,8 +10,8 @@ namespace velmora {
 
 struct Workspace;
 
-// The hit test and drag geometry on a frame of the workspace or on its interpolated track, with its
-// tolerance, minimum object size and the Fixed Scale / Fixed AspectRatio choices.
+// The hit test and drag geometry on a frame of the workspace or on its interpolated track,
+// with its tolerance, minimum object size and the Fixed Scale / Fixed AspectRatio choices.
 DragRules drag_rules(const Workspace& ws);
 // Nothing is hit on a frame outside the media.
 Hit hit_test(const Workspace& ws, int frame, cv::Point point);

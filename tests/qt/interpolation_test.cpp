@@ -7,28 +7,15 @@
 #include "support/temp_dir.h"
 #include "support/video_fixture.h"
 #include "velmora_dlg.h"
+#include "window_readback.h"
 
 using velmora::BoxRect;
 using velmora::qt::CVelmoraDlg;
+using velmora::testing::frame_rects;
+using velmora::testing::Rects;
+using velmora::testing::shown_at;
 
 namespace {
-
-using Rects = std::optional<std::vector<BoxRect>>;
-
-// The rectangles of frame `n`, read under the view lock; none while the worker holds it.
-Rects rects(velmora::Workspace& ws, int n) {
-    std::unique_lock lock(ws.worker.view_lock(), std::try_to_lock);
-    if (!lock) return std::nullopt;
-    std::vector<BoxRect> result;
-    for (const velmora::GtBox& box : ws.sequence[n].boxes())
-        result.push_back({box.x, box.y, box.w, box.h});
-    return result;
-}
-
-cv::Scalar shown_at(QWidget& window, QPoint at) {
-    const QColor color = window.grab().toImage().pixelColor(at);
-    return cv::Scalar(color.blue(), color.green(), color.red());
-}
 
 void drag(QWidget& window, QPoint from, QPoint to) {
     QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
@@ -76,15 +63,15 @@ class InterpolationTest : public QObject {
         QTest::keyClick(&window, Qt::Key_A);
         QTRY_COMPARE(frame_field->text(), QString("1"));
         QTRY_COMPARE(shown_at(window, {50, 50}), cv::Scalar(0, 0, 0));  // between keyframes
-        QCOMPARE(rects(ws, 1), Rects(std::vector<BoxRect>{}));
+        QCOMPARE(frame_rects(ws, 1), Rects(std::vector<BoxRect>{}));
 
         QTest::mouseClick(end, Qt::LeftButton);
         QTRY_VERIFY(begin->isEnabled());
         QVERIFY(!end->isEnabled());
-        QTRY_COMPARE(rects(ws, 0), Rects({BoxRect(20, 20, 40, 30)}));
-        QCOMPARE(rects(ws, 1), Rects({BoxRect(50, 35, 40, 30)}));
-        QCOMPARE(rects(ws, 2), Rects({BoxRect(80, 50, 40, 30)}));
-        QCOMPARE(rects(ws, 3), Rects(std::vector<BoxRect>{}));
+        QTRY_COMPARE(frame_rects(ws, 0), Rects({BoxRect(20, 20, 40, 30)}));
+        QCOMPARE(frame_rects(ws, 1), Rects({BoxRect(50, 35, 40, 30)}));
+        QCOMPARE(frame_rects(ws, 2), Rects({BoxRect(80, 50, 40, 30)}));
+        QCOMPARE(frame_rects(ws, 3), Rects(std::vector<BoxRect>{}));
         QTRY_COMPARE(shown_at(window, {50, 50}), ws.colors.color_for(0));
         QTRY_COMPARE(window.windowTitle(), QString("clip.avi (00000001*)"));
         QVERIFY(panel.control(velmora::kGtSave)->isEnabled());
