@@ -22,6 +22,12 @@ std::string gt_dialog_filter(GtFileType type) {
                         : "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 }
 
+std::string gt_dialog_folder(const Workspace& ws) {
+    const std::string& folder =
+        ws.gt_files.gt_folder.empty() ? ws.config.gt_path_root : ws.gt_files.gt_folder;
+    return ensure_trailing_separator(folder);
+}
+
 std::string default_merged_name(const Workspace& ws, GtFileType type) {
     const std::string extension(file_type_extension(type));
     const std::string& merged = ws.gt_files.merged_gt_path;

@@ -13,6 +13,9 @@ struct Workspace;
 // The file dialogs' filter for a kind: XML files or text files, then all files.
 std::string gt_dialog_filter(GtFileType type);
 
+// Where the folder pickers start: the current ground-truth folder, else `gt_path_root`.
+std::string gt_dialog_folder(const Workspace& ws);
+
 // The merged file a dialog offers: the current merged file's folder and base name with the
 // kind's extension; else `gt_path_root` with the media base name (a video or single image)
 // or the folder's name (an image folder); else nothing.

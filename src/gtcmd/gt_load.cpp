@@ -92,13 +92,15 @@ bool load_merged_file(Workspace& ws, const GtCommandSetup& setup, std::ifstream&
 
 // Puts what was loaded in place of the current ground truth.
 void install(Workspace& ws, const GtCommandSetup& setup, LoadedGt&& loaded) {
-    {
-        std::lock_guard lock(ws.worker.view_lock());
-        ws.sequence.frames.swap(loaded.sequence.frames);
-    }
+    // The worker keeps references to frames while it shows one; it pauses until the frames
+    // have been replaced.
+    const bool worker_was_running = ws.worker.running();
+    ws.worker.stop_worker();
+    ws.sequence.frames.swap(loaded.sequence.frames);
     ws.gt_files.gt_folder = std::move(loaded.gt_folder);
     ws.gt_files.merged_gt_path = std::move(loaded.merged_gt_path);
     finish_gt_load(ws, setup.format_index, setup.file_type);
+    if (worker_was_running) ws.worker.start_worker();
 }
 
 void load_from_file(Workspace& ws, const GtCommandSetup& setup) {
@@ -117,10 +119,7 @@ void load_from_file(Workspace& ws, const GtCommandSetup& setup) {
 }
 
 void load_from_folder(Workspace& ws, const GtCommandSetup& setup) {
-    const std::string& initial =
-        ws.gt_files.gt_folder.empty() ? ws.config.gt_path_root : ws.gt_files.gt_folder;
-    const std::optional<std::string> chosen =
-        ask_folder(ws, "GT Load", ensure_trailing_separator(initial));
+    const std::optional<std::string> chosen = ask_folder(ws, "GT Load", gt_dialog_folder(ws));
     if (!chosen || !may_discard_unsaved(ws)) return;
     LoadedGt loaded{blank_like(ws.sequence), ensure_trailing_separator(*chosen), ""};
     load_separate_files(ws, setup, loaded);

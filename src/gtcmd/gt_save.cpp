@@ -97,9 +97,7 @@ bool commit(const Workspace& ws, StagedFiles& files) {
 }
 
 void save_as_separate(Workspace& ws, const GtCommandSetup& setup) {
-    const std::string& initial =
-        ws.gt_files.gt_folder.empty() ? ws.config.gt_path_root : ws.gt_files.gt_folder;
-    const std::optional<std::string> chosen = ask_folder(ws, "GT Save As", initial);
+    const std::optional<std::string> chosen = ask_folder(ws, "GT Save As", gt_dialog_folder(ws));
     if (!chosen) return;
     const std::string target = ensure_trailing_separator(*chosen);
     {

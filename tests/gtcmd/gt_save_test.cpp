@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -60,6 +61,7 @@ TEST_P(GtRoundTripTest, SavedGroundTruthLoadsBackAndSavesToTheSameBytes) {
     EXPECT_FALSE(ws.unsaved);
     EXPECT_FALSE(ws.sequence.any_dirty());
     EXPECT_EQ(ws.auto_ids.counters(), (std::vector<int>{8, 0}));
+    EXPECT_TRUE(ws.worker.running());
 
     save_as(place_for("again", type), type);
     EXPECT_EQ(contents(dir.file("again")), saved);
@@ -95,6 +97,27 @@ TEST_F(GtCommandFixture, SaveRewritesOnlyChangedFramesAndDeletesEmptiedOnes) {
     EXPECT_EQ(read_file(frame0), frame0_bytes);
     EXPECT_FALSE(ws.unsaved);
     EXPECT_FALSE(ws.sequence.any_dirty());
+}
+
+TEST_F(GtCommandFixture, AFileThatCannotBeDeletedKeepsItsFrameUnsaved) {
+    open_clip();
+    choose(kPascalVoc, GtFileType::XmlSeparate);
+    draw({0, "car", -1, {2, 3, 20, 10}});
+    draw({12, "dog", -1, {10, 10, 8, 8}});
+    save_as(place_for("gt", GtFileType::XmlSeparate), GtFileType::XmlSeparate);
+    const std::string frame12 = dir.file("gt/00000012.xml");
+    fs::remove(frame12);
+    dir.write("gt/00000012.xml/inside", "a folder in the way");
+
+    ASSERT_EQ(ws.sequence[12].clear_boxes(), 0);
+    draw({0, "cat", -1, {1, 1, 9, 9}});
+    run(kGtSave);
+
+    EXPECT_EQ(platform.messages, std::vector<std::string>{"Save failed: cannot delete " + frame12});
+    EXPECT_NE(read_file(dir.file("gt/00000000.xml")).find("<name>cat</name>"), std::string::npos);
+    EXPECT_FALSE(ws.sequence[0].dirty());
+    EXPECT_TRUE(ws.sequence[12].dirty());
+    EXPECT_TRUE(ws.unsaved);
 }
 
 TEST_F(GtCommandFixture, SaveTurnsIntoSaveAsUntilAPlaceIsKnownForTheCurrentFormatAndKind) {
@@ -173,10 +196,32 @@ TEST_F(GtCommandFixture, SaveAsReadsTheSizeOfImagesNeverShownOnceAndKeepsIt) {
     EXPECT_EQ(ws.gt_files.gt_folder, dir.file("again") + "/");
 }
 
+// What keeps a save from writing its files.
+enum class Obstacle { DiskFull, ReadOnlyFolder, NoFileHandles };
+
 struct FailedSaveCase {
     const char* name;
     GtFileType type;
-    bool read_only_folder;  // else the disk is full
+    Obstacle obstacle;
+};
+
+// Lets this process open no further file while it lives.
+class NoFreeFileHandles {
+  public:
+    NoFreeFileHandles() {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowest_free = dup(0);
+        close(lowest_free);
+        rlimit limit = saved_;
+        limit.rlim_cur = static_cast<rlim_t>(lowest_free);
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    ~NoFreeFileHandles() { setrlimit(RLIMIT_NOFILE, &saved_); }
+    NoFreeFileHandles(const NoFreeFileHandles&) = delete;
+    NoFreeFileHandles& operator=(const NoFreeFileHandles&) = delete;
+
+  private:
+    rlimit saved_{};
 };
 
 class FailedSaveTest : public GtCommandFixture,
@@ -184,7 +229,7 @@ class FailedSaveTest : public GtCommandFixture,
 
 TEST_P(FailedSaveTest, KeepsTheOldFilesAndTheUnsavedWork) {
     const FailedSaveCase& c = GetParam();
-    if (c.read_only_folder && geteuid() == 0) {
+    if (c.obstacle == Obstacle::ReadOnlyFolder && geteuid() == 0) {
         GTEST_SKIP() << "permissions do not hold back the superuser";
     }
     open_clip();
@@ -196,17 +241,32 @@ TEST_P(FailedSaveTest, KeepsTheOldFilesAndTheUnsavedWork) {
     const GtFileState files = ws.gt_files;
 
     draw({0, "dog", -1, {30, 3, 20, 10}});
-    if (c.read_only_folder) {
-        fs::permissions(dir.file("gt"), fs::perms::owner_read | fs::perms::owner_exec);
-        run(kGtSave);
-        fs::permissions(dir.file("gt"), fs::perms::owner_all);
-    } else {
-        const testing::FileSizeLimit disk_full(64);
-        run(kGtSave);
+    switch (c.obstacle) {
+        case Obstacle::DiskFull: {
+            const testing::FileSizeLimit disk_full(64);
+            run(kGtSave);
+            break;
+        }
+        case Obstacle::ReadOnlyFolder:
+            fs::permissions(dir.file("gt"), fs::perms::owner_read | fs::perms::owner_exec);
+            run(kGtSave);
+            fs::permissions(dir.file("gt"), fs::perms::owner_all);
+            break;
+        case Obstacle::NoFileHandles: {
+            const NoFreeFileHandles no_handles;
+            run(kGtSave);
+            break;
+        }
     }
 
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0].rfind("Save failed: ", 0), 0u) << platform.messages[0];
+    if (c.obstacle == Obstacle::NoFileHandles) {
+        const std::string target =
+            is_separate(c.type) ? dir.file("gt/00000000.xml") : dir.file("gt/clip.xml");
+        EXPECT_EQ(platform.messages[0], "Save failed: cannot create " + target);
+    } else {
+        EXPECT_EQ(platform.messages[0].rfind("Save failed: ", 0), 0u) << platform.messages[0];
+    }
     EXPECT_EQ(contents(dir.file("gt")), before);
     EXPECT_TRUE(ws.unsaved);
     EXPECT_TRUE(ws.sequence[0].dirty());
@@ -218,10 +278,13 @@ TEST_P(FailedSaveTest, KeepsTheOldFilesAndTheUnsavedWork) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, FailedSaveTest,
-    ::testing::Values(FailedSaveCase{"SeparateDiskFull", GtFileType::XmlSeparate, false},
-                      FailedSaveCase{"MergedDiskFull", GtFileType::XmlMerged, false},
-                      FailedSaveCase{"SeparateReadOnly", GtFileType::XmlSeparate, true},
-                      FailedSaveCase{"MergedReadOnly", GtFileType::XmlMerged, true}),
+    ::testing::Values(
+        FailedSaveCase{"SeparateDiskFull", GtFileType::XmlSeparate, Obstacle::DiskFull},
+        FailedSaveCase{"MergedDiskFull", GtFileType::XmlMerged, Obstacle::DiskFull},
+        FailedSaveCase{"SeparateReadOnly", GtFileType::XmlSeparate, Obstacle::ReadOnlyFolder},
+        FailedSaveCase{"MergedReadOnly", GtFileType::XmlMerged, Obstacle::ReadOnlyFolder},
+        FailedSaveCase{"SeparateNoFileHandles", GtFileType::XmlSeparate, Obstacle::NoFileHandles},
+        FailedSaveCase{"MergedNoFileHandles", GtFileType::XmlMerged, Obstacle::NoFileHandles}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
