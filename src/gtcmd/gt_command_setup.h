@@ -31,8 +31,22 @@ bool gt_files_busy(const Workspace& ws);
 // or after validate_format reported why the format does not fit the media.
 std::optional<GtCommandSetup> start_gt_command(const Workspace& ws, bool loading);
 
-// Sets a busy flag and shows the wait cursor for its lifetime, and a progress indicator for
-// work counted in steps.
+// Keeps the view worker standing still for its lifetime: while ground truth is read, written
+// or replaced, no pointer event or frame display on the worker touches it.
+class WorkerPause {
+  public:
+    explicit WorkerPause(Workspace& ws);
+    ~WorkerPause();
+    WorkerPause(const WorkerPause&) = delete;
+    WorkerPause& operator=(const WorkerPause&) = delete;
+
+  private:
+    Workspace& ws_;
+    bool was_running_;
+};
+
+// Sets a busy flag, pauses the view worker and shows the wait cursor for its lifetime, and a
+// progress indicator for work counted in steps (0: not known).
 class GtBusyScope {
   public:
     GtBusyScope(Workspace& ws, std::atomic<bool>& flag, const std::string& progress_text,
@@ -47,6 +61,7 @@ class GtBusyScope {
   private:
     Workspace& ws_;
     std::atomic<bool>& flag_;
+    WorkerPause pause_;
     std::unique_ptr<Progress> progress_;
 };
 

@@ -92,15 +92,11 @@ bool load_merged_file(Workspace& ws, const GtCommandSetup& setup, std::ifstream&
 
 // Puts what was loaded in place of the current ground truth.
 void install(Workspace& ws, const GtCommandSetup& setup, LoadedGt&& loaded) {
-    // The worker keeps references to frames while it shows one; it pauses until the frames
-    // have been replaced.
-    const bool worker_was_running = ws.worker.running();
-    ws.worker.stop_worker();
+    const WorkerPause pause(ws);
     ws.sequence.frames.swap(loaded.sequence.frames);
     ws.gt_files.gt_folder = std::move(loaded.gt_folder);
     ws.gt_files.merged_gt_path = std::move(loaded.merged_gt_path);
     finish_gt_load(ws, setup.format_index, setup.file_type);
-    if (worker_was_running) ws.worker.start_worker();
 }
 
 void load_from_file(Workspace& ws, const GtCommandSetup& setup) {

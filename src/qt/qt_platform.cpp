@@ -29,7 +29,8 @@ class QtProgress : public Progress {
           dialog_(QString::fromStdString(text), cancellable ? QObject::tr("Cancel") : QString(), 0,
                   1000, parent) {
         dialog_.setWindowTitle(kCaption);
-        dialog_.setWindowModality(Qt::WindowModal);
+        // No window, the image window included, takes input while the work runs.
+        dialog_.setWindowModality(Qt::ApplicationModal);
         dialog_.setMinimumDuration(300);
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
