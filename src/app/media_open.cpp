@@ -12,8 +12,10 @@
 #include "app/image_window_setup.h"
 #include "app/media_path.h"
 #include "app/message_box.h"
+#include "app/modal_picker.h"
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
+#include "gtcmd/gt_load.h"
 #include "view/frame_drawing.h"
 
 namespace velmora {
@@ -30,29 +32,6 @@ constexpr const char* kMediaFilter =
 // Buttons that need open media; GT Save follows the unsaved state instead.
 constexpr int kMediaButtons[] = {kGtLoad,       kGtSaveAs, kGtClear, kSaveAsVideo,
                                  kSaveAsImages, kSetBegin, kSetEnd,  kMediaCrop};
-
-// Keeps the working directory across a picker, which may change it.
-class WorkingDirectoryKeeper {
-  public:
-    WorkingDirectoryKeeper() : saved_(fs::current_path(error_)) {}
-    ~WorkingDirectoryKeeper() {
-        if (error_) return;
-        std::error_code ignored;
-        if (fs::current_path(ignored) != saved_) fs::current_path(saved_, ignored);
-    }
-
-  private:
-    std::error_code error_;
-    fs::path saved_;
-};
-
-template <typename Pick>
-std::optional<std::string> pick_with_modal_flag(Workspace& ws, Pick&& pick) {
-    ws.modal_open = true;
-    std::optional<std::string> chosen = pick();
-    ws.modal_open = false;
-    return chosen;
-}
 
 void close_previous_media(Workspace& ws) {
     ws.worker.stop_worker();
@@ -145,7 +124,7 @@ void finish_open(Workspace& ws) {
     ws.panel.set_slider_range(kFrameSlider, 0, media.frame_count - 1);
     ws.panel.set_slider_page(kFrameSlider, ws.config.pg_step_size);
     ws.panel.set_focus(kFrameSlider);
-    show_image(ws, ws.media.current_image);
+    if (!ws.config.auto_gt_load || !auto_load_gt(ws)) show_image(ws, ws.media.current_image);
     ws.worker.start_worker();
 }
 
@@ -176,15 +155,9 @@ std::string window_name_for_folder(const std::string& folder_name) {
 }
 
 void open_video(Workspace& ws) {
-    std::optional<std::string> chosen;
-    {
-        WorkingDirectoryKeeper working_directory;
-        chosen = pick_with_modal_flag(ws, [&] {
-            return ws.platform.pick_open_file(
-                {"Open Video", ws.config.media_path_root, "", kMediaFilter});
-        });
-    }
-    if (!chosen) {
+    const std::optional<std::string> chosen =
+        ask_open_file(ws, {"Open Video", ws.config.media_path_root, "", kMediaFilter});
+    if (!chosen || !may_discard_unsaved(ws)) {
         ws.panel.set_focus(kFrameSlider);
         return;
     }
@@ -206,14 +179,9 @@ void open_video(Workspace& ws) {
 }
 
 void open_image_folder(Workspace& ws) {
-    std::optional<std::string> chosen;
-    {
-        WorkingDirectoryKeeper working_directory;
-        chosen = pick_with_modal_flag(ws, [&] {
-            return ws.platform.pick_folder("Open Image Folder", ws.config.media_path_root);
-        });
-    }
-    if (!chosen) {
+    const std::optional<std::string> chosen =
+        ask_folder(ws, "Open Image Folder", ws.config.media_path_root);
+    if (!chosen || !may_discard_unsaved(ws)) {
         ws.panel.set_focus(kFrameSlider);
         return;
     }

@@ -7,7 +7,13 @@
 #include "app/interpolation_commands.h"
 #include "app/media_open.h"
 #include "app/workspace.h"
+#include "config/user_settings.h"
 #include "gt/format_combos.h"
+#include "gtcmd/gt_load.h"
+#include "gtcmd/gt_save.h"
+#include "range/frame_range.h"
+#include "range/gt_clear.h"
+#include "range/renumber_ids.h"
 
 namespace velmora {
 
@@ -15,14 +21,6 @@ namespace {
 
 void return_focus(Workspace& ws) {
     ws.panel.set_focus(kFrameSlider);
-}
-
-// "[Set Begin" / "Set End]": the current frame becomes that end of the range.
-void set_range_end(Workspace& ws, int& end, int field) {
-    if (!ws.media.open) return;
-    end = ws.media.current_frame;
-    ws.panel.set_text(field, std::to_string(end));
-    return_focus(ws);
 }
 
 }  // namespace
@@ -87,10 +85,35 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
             end_interpolate(ws);
             break;
         case kSetBegin:
-            set_range_end(ws, ws.range_begin, kRangeBegin);
+            set_range_begin(ws);
+            return_focus(ws);
             break;
         case kSetEnd:
-            set_range_end(ws, ws.range_end, kRangeEnd);
+            set_range_end(ws);
+            return_focus(ws);
+            break;
+        case kGtLoad:
+            gt_load(ws);
+            return_focus(ws);
+            break;
+        case kGtSave:
+            gt_save(ws);
+            return_focus(ws);
+            break;
+        case kGtSaveAs:
+            gt_save_as(ws);
+            return_focus(ws);
+            break;
+        case kGtClear:
+            gt_clear(ws);
+            return_focus(ws);
+            break;
+        case kRenumberId:
+            renumber_ids(ws);
+            return_focus(ws);
+            break;
+        case kSaveSettings:
+            save_user_settings(ws);
             break;
         case kLabeledFramesOnly:
             options.labeled_frames_only = panel.checked(kLabeledFramesOnly);

@@ -6,6 +6,7 @@
 #include "app/control_id.h"
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
+#include "config/user_settings.h"
 #include "gt/format_combos.h"
 
 namespace velmora {
@@ -68,7 +69,7 @@ void initialize_panel(Workspace& ws) {
     ws.gt_io.load_formats(ws.config_file_name);
     fill_format_combos(ws);
     apply_format_selection(ws, false);
-    // The saved panel choices are applied here, after the formats and before the panel is placed.
+    load_user_settings(ws);
     ws.platform.move_panel(kPanelX, kPanelY);
     ws.panel.set_drop_down_extra_width(kBoxDrawingCombo, kBoxDrawingDropDownExtraWidth);
 }

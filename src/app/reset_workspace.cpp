@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-void reset_workspace(Workspace& ws) {
+void reset_interaction(Workspace& ws) {
     ws.interaction = InteractionState{};
     ws.interpolation = InterpolationState{};
     ws.panel.set_enabled(kBeginInterpolate, true);
@@ -13,6 +13,11 @@ void reset_workspace(Workspace& ws) {
     ws.selected_trajectories.clear();
     ws.panel.set_text(kPointerPosition, "");
     ws.panel.set_text(kBoxRectangle, "");
+    ws.last_tracked_frame = -1;
+}
+
+void reset_workspace(Workspace& ws) {
+    reset_interaction(ws);
 
     MediaState& media = ws.media;
     media.open = false;
@@ -53,7 +58,6 @@ void reset_workspace(Workspace& ws) {
     ws.view.last_shown_rect = fresh_view.last_shown_rect;
     ws.worker.clear_requests();
     ws.displaying = false;
-    ws.last_tracked_frame = -1;
 }
 
 }  // namespace velmora

@@ -80,7 +80,8 @@ bool StagedFiles::add(const std::string& path,
     error_.clear();
     const std::string temporary = temporary_name(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    create_failed_ = fd < 0;
+    if (create_failed_) {
         error_ = reason("cannot create", path);
         return false;
     }

@@ -33,6 +33,8 @@ class StagedFiles {
     void discard();
 
     const std::string& error() const { return error_; }
+    // The last add() failed because no file could be created beside its target.
+    bool create_failed() const { return create_failed_; }
 
   private:
     struct Entry {
@@ -43,6 +45,7 @@ class StagedFiles {
 
     std::vector<Entry> staged_;
     std::string error_;
+    bool create_failed_ = false;
 };
 
 // Writes one file through StagedFiles: the old file stays intact unless all of `content`

@@ -69,7 +69,8 @@ class Platform {
     virtual bool run_label_id_editor(LabelIdValues& values) = 0;
 
     virtual void set_wait_cursor(bool on) = 0;
-    // A progress indicator for work with `total` steps; `cancellable` adds a Cancel button.
+    // A progress indicator for work with `total` steps (0 or less when the amount is not known:
+    // the indicator then only shows that work goes on); `cancellable` adds a Cancel button.
     virtual std::unique_ptr<Progress> begin_progress(const std::string& text, long long total,
                                                      bool cancellable) = 0;
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -23,26 +24,37 @@ const QString kCaption = QStringLiteral("Velmora");
 class QtProgress : public Progress {
   public:
     QtProgress(QWidget* parent, const std::string& text, long long total, bool cancellable)
-        : total_(total > 0 ? total : 1),
+        : known_total_(total > 0),
+          total_(total > 0 ? total : 1),
           dialog_(QString::fromStdString(text), cancellable ? QObject::tr("Cancel") : QString(), 0,
                   1000, parent) {
         dialog_.setWindowTitle(kCaption);
-        dialog_.setWindowModality(Qt::WindowModal);
+        // No window, the image window included, takes input while the work runs.
+        dialog_.setWindowModality(Qt::ApplicationModal);
         dialog_.setMinimumDuration(300);
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
         if (!cancellable) dialog_.setCancelButton(nullptr);
+        if (!known_total_) dialog_.setRange(0, 0);
+        started_.start();
     }
 
     bool update(long long done) override {
-        dialog_.setValue(static_cast<int>(std::min<long long>(done, total_) * 1000 / total_));
+        if (known_total_) {
+            dialog_.setValue(static_cast<int>(std::min<long long>(done, total_) * 1000 / total_));
+        } else if (!dialog_.isVisible() && started_.elapsed() >= dialog_.minimumDuration()) {
+            // Without a total the dialog never learns that the work takes long: show it here.
+            dialog_.show();
+        }
         QCoreApplication::processEvents();
         return !dialog_.wasCanceled();
     }
 
   private:
+    bool known_total_;
     long long total_;
     QProgressDialog dialog_;
+    QElapsedTimer started_;
 };
 
 std::optional<std::string> chosen(const QString& path) {

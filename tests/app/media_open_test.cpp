@@ -39,7 +39,7 @@ class MediaOpenTest : public testing::WorkspaceFixture {
         EXPECT_EQ(ws.panel.focus(), kFrameSlider);
     }
 
-    // Opened media with work on it that a following open must drop.
+    // Opened media with unsaved work on it that a following open drops once the user agrees.
     void open_and_edit_a_video() {
         open_video_at(make_video("previous.avi", 6));
         ASSERT_TRUE(ws.media.open);
@@ -53,6 +53,7 @@ class MediaOpenTest : public testing::WorkspaceFixture {
         ws.view.zoom = 3;
         ws.view.scroll_x = 12;
         ws.interaction.box_drag_active = true;
+        platform.ok_cancel_answers.push_back(true);
     }
 };
 
@@ -215,10 +216,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MediaOpenTest, CancelledPickersChangeNothing) {
     open_and_edit_a_video();
+    platform.ok_cancel_answers.clear();
     ws.panel.set_focus(kGtLoad);
     open_video(ws);  // no answer: Cancel
     open_image_folder(ws);
     EXPECT_EQ(platform.file_requests.size(), 3u);
+    EXPECT_TRUE(platform.questions.empty());
     EXPECT_TRUE(ws.media.open);
     EXPECT_EQ(ws.media.file_name, "previous.avi");
     EXPECT_TRUE(ws.unsaved);
@@ -235,6 +238,8 @@ TEST_F(MediaOpenTest, ReopeningDropsEverythingOfThePreviousMedia) {
     make_image("next/2.png", {32, 24}, 60);
     open_folder_at(dir.file("next"));
 
+    EXPECT_EQ(platform.questions,
+              std::vector<std::string>{"There is unsaved changes. Discard them?"});
     EXPECT_TRUE(ws.media.open);
     EXPECT_EQ(ws.sequence.size(), 2);
     EXPECT_FALSE(ws.sequence.any_box());

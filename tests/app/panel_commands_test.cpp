@@ -11,6 +11,7 @@
 #include "app/message_box.h"
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
+#include "support/working_directory.h"
 #include "support/workspace_fixture.h"
 
 namespace velmora {
@@ -251,24 +252,11 @@ TEST_F(PanelCommandsTest, PickersRunWithTheModalFlagSet) {
     EXPECT_FALSE(ws.modal_open);
 }
 
-// Keeps the working directory of the test run.
-class WorkingDirectory {
-  public:
-    explicit WorkingDirectory(const std::filesystem::path& path)
-        : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~WorkingDirectory() { std::filesystem::current_path(saved_); }
-
-  private:
-    std::filesystem::path saved_;
-};
-
 TEST_F(PanelCommandsTest, InitializingThePanelPreparesItForTheFirstOpen) {
     dir.write("velmora.yml", "%YAML:1.0\npg_step_size: 12\n");
     ws.panel.set_text(kRangeEnd, "8");
     {
-        const WorkingDirectory in(dir.path());
+        const testing::WorkingDirectory in(dir.path());
         initialize_panel(ws);
     }
     EXPECT_EQ(ws.start_directory, std::filesystem::canonical(dir.path()).string() + "/");

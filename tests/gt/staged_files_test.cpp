@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gt/staged_files.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -16,33 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Limits the size of files this process may write, so that a write fails part-way even when
-// the tests run with every permission.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_handler_)(int) = nullptr;
-};
-
 TEST(StagedFilesTest, ReplacesATargetOnlyWithCompleteContent) {
     testing::TempDir dir;
     const std::string target = dir.write("gt.txt", "old content\n");
     std::string error;
     {
-        FileSizeLimit limit(1000);
+        testing::FileSizeLimit limit(1000);
         EXPECT_FALSE(write_file_atomically(target, std::string(5000, 'x'), error));
     }
     EXPECT_NE(error.find(target), std::string::npos) << error;

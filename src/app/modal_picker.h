@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace velmora {
+
+struct Workspace;
+
+// The panel's file and folder dialogs: `modal_open` is set while one is up, and the working
+// directory the dialog may change is put back afterwards. No value when the user cancels.
+std::optional<std::string> ask_open_file(Workspace& ws, const FileDialogRequest& request);
+// Asks before an existing file is overwritten.
+std::optional<std::string> ask_save_file(Workspace& ws, const FileDialogRequest& request);
+std::optional<std::string> ask_folder(Workspace& ws, const std::string& title,
+                                      const std::string& initial_folder);
+
+// When ground truth has unsaved changes, asks "There is unsaved changes. Discard them?";
+// true when there is nothing to lose or the user chose OK.
+bool may_discard_unsaved(Workspace& ws);
+
+}  // namespace velmora

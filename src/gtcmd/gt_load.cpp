@@ -1,0 +1,177 @@
+#include "gtcmd/gt_load.h"
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+
+#include "app/frame_navigation.h"
+#include "app/message_box.h"
+#include "app/modal_picker.h"
+#include "app/reset_workspace.h"
+#include "app/workspace.h"
+#include "gtcmd/gt_command_setup.h"
+#include "gtcmd/gt_file_naming.h"
+#include "gtcmd/progress_reader.h"
+#include "view/frame_drawing.h"
+
+namespace velmora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a load read, held apart from the workspace until it succeeded.
+struct LoadedGt {
+    GtSequence sequence;
+    std::string gt_folder;
+    std::string merged_gt_path;
+};
+
+// A sequence to load into: the frames' image facts of `current`, no boxes.
+GtSequence blank_like(const GtSequence& current) {
+    GtSequence blank;
+    blank.resize(current.size());
+    for (int i = 0; i < current.size(); ++i) {
+        blank[i].width = current[i].width;
+        blank[i].height = current[i].height;
+        blank[i].depth = current[i].depth;
+    }
+    return blank;
+}
+
+bool open_for_reading(const std::string& path, std::ifstream& in) {
+    std::error_code error;
+    if (path.empty() || fs::is_directory(path, error)) return false;
+    in.open(path, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+long long file_size_or_zero(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? 0 : static_cast<long long>(size);
+}
+
+// Loads every frame's file found in `folder`; a file that fails has shown its message and
+// leaves its frame empty. Returns how many files opened.
+int load_separate_files(Workspace& ws, const GtCommandSetup& setup, LoadedGt& loaded) {
+    GtBusyScope busy(ws, ws.busy_gt, "Loading ground truth ...", loaded.sequence.size());
+    int opened = 0;
+    for (int i = 0; i < loaded.sequence.size(); ++i) {
+        busy.progress(i);
+        std::ifstream in;
+        if (!open_for_reading(frame_file_path(ws, loaded.gt_folder, i, setup.file_type), in)) {
+            continue;
+        }
+        ++opened;
+        FrameGt& frame = loaded.sequence[i];
+        if (setup.xml()) {
+            ws.gt_io.load_xml_separate(in, setup.format_index, frame);
+        } else {
+            ws.gt_io.load_text_separate(in, setup.format_index, frame);
+        }
+    }
+    return opened;
+}
+
+// Loads the merged file `in` was opened on; true when the reader took all of it.
+bool load_merged_file(Workspace& ws, const GtCommandSetup& setup, std::ifstream& in,
+                      LoadedGt& loaded) {
+    GtBusyScope busy(ws, ws.busy_gt, "Loading ground truth ...",
+                     file_size_or_zero(loaded.merged_gt_path));
+    ProgressReader reader(*in.rdbuf(), [&busy](long long bytes) { busy.progress(bytes); });
+    std::istream stream(&reader);
+    const MediaState& media = ws.media;
+    const int result = setup.xml()
+                           ? ws.gt_io.load_xml_merged(stream, setup.format_index, media.kind,
+                                                      media.image_names, loaded.sequence)
+                           : ws.gt_io.load_text_merged(stream, setup.format_index, media.kind,
+                                                       media.image_names, loaded.sequence);
+    return result == kGtOk;
+}
+
+// Puts what was loaded in place of the current ground truth.
+void install(Workspace& ws, const GtCommandSetup& setup, LoadedGt&& loaded) {
+    const WorkerPause pause(ws);
+    ws.sequence.frames.swap(loaded.sequence.frames);
+    ws.gt_files.gt_folder = std::move(loaded.gt_folder);
+    ws.gt_files.merged_gt_path = std::move(loaded.merged_gt_path);
+    finish_gt_load(ws, setup.format_index, setup.file_type);
+}
+
+void load_from_file(Workspace& ws, const GtCommandSetup& setup) {
+    const std::optional<std::string> chosen =
+        ask_open_file(ws, {"GT Load", "", default_merged_name(ws, setup.file_type),
+                           gt_dialog_filter(setup.file_type)});
+    if (!chosen) return;
+    std::ifstream in;
+    if (!open_for_reading(*chosen, in)) {
+        message_box(ws, "Fail to open %s", chosen->c_str());
+        return;
+    }
+    if (!may_discard_unsaved(ws)) return;
+    LoadedGt loaded{blank_like(ws.sequence), folder_of(*chosen), *chosen};
+    if (load_merged_file(ws, setup, in, loaded)) install(ws, setup, std::move(loaded));
+}
+
+void load_from_folder(Workspace& ws, const GtCommandSetup& setup) {
+    const std::optional<std::string> chosen = ask_folder(ws, "GT Load", gt_dialog_folder(ws));
+    if (!chosen || !may_discard_unsaved(ws)) return;
+    LoadedGt loaded{blank_like(ws.sequence), ensure_trailing_separator(*chosen), ""};
+    load_separate_files(ws, setup, loaded);
+    install(ws, setup, std::move(loaded));
+}
+
+}  // namespace
+
+void gt_load(Workspace& ws) {
+    if (gt_files_busy(ws)) return;
+    const std::optional<GtCommandSetup> setup = start_gt_command(ws, true);
+    if (!setup) return;
+    if (setup->separate()) {
+        load_from_folder(ws, *setup);
+    } else {
+        load_from_file(ws, *setup);
+    }
+}
+
+bool auto_load_gt(Workspace& ws) {
+    const std::optional<GtCommandSetup> setup = start_gt_command(ws, true);
+    if (!setup) return false;
+    const std::string root = ensure_trailing_separator(
+        ws.config.gt_path_root.empty() ? ws.media.media_folder : ws.config.gt_path_root);
+    if (setup->separate()) {
+        LoadedGt loaded{blank_like(ws.sequence), root, ""};
+        if (load_separate_files(ws, *setup, loaded) == 0) return false;
+        install(ws, *setup, std::move(loaded));
+        return true;
+    }
+    const std::string path = automatic_merged_path(ws, root, setup->file_type);
+    std::ifstream in;
+    if (!open_for_reading(path, in)) return false;
+    LoadedGt loaded{blank_like(ws.sequence), folder_of(path), path};
+    if (!load_merged_file(ws, *setup, in, loaded)) return false;
+    install(ws, *setup, std::move(loaded));
+    return true;
+}
+
+void finish_gt_load(Workspace& ws, int format_index, GtFileType file_type) {
+    reset_interaction(ws);
+    for (FrameGt& frame : ws.sequence.frames) {
+        frame.mark_clean();
+        frame.resolve_normalized();
+    }
+    GtFileState& files = ws.gt_files;
+    files.gt_format_index = format_index;
+    files.gt_file_type = static_cast<int>(file_type);
+    files.gt_loaded = true;
+    files.gt_saved = false;
+    ws.unsaved = false;
+    ws.auto_ids.rebuild(ws.sequence);
+    refresh_title(ws);
+    std::lock_guard lock(ws.worker.view_lock());
+    draw_frame(ws, ws.media.current_frame, false);
+}
+
+}  // namespace velmora

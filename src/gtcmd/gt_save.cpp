@@ -1,0 +1,254 @@
+#include "gtcmd/gt_save.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "app/frame_navigation.h"
+#include "app/message_box.h"
+#include "app/modal_picker.h"
+#include "app/workspace.h"
+#include "gt/class_ids.h"
+#include "gt/staged_files.h"
+#include "gtcmd/gt_command_setup.h"
+#include "gtcmd/gt_file_naming.h"
+
+namespace velmora {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSavingText = "Saving ground truth ...";
+
+bool image_media(const Workspace& ws) {
+    return ws.media.kind == MediaKind::SingleImage || ws.media.kind == MediaKind::ImageFolder;
+}
+
+// The file a frame's record names: the video, or the frame's image.
+const std::string& record_file_name(const MediaState& media, int frame) {
+    return media.kind == MediaKind::Video ? media.file_name : media.image_names.at(frame);
+}
+
+void assign_class_ids_for(Workspace& ws, const GtCommandSetup& setup) {
+    if (setup.format->has(FormatSpecifier::Classid)) {
+        assign_class_ids(ws.sequence, setup.format->classes);
+    }
+}
+
+void report_staging_failure(const Workspace& ws, const StagedFiles& files,
+                            const std::string& path) {
+    if (files.create_failed()) {
+        ws.gt_io.report_gt_error("Save failed: cannot create %s", path.c_str());
+    } else if (!files.error().empty()) {
+        ws.gt_io.report_gt_error("Save failed: %s", files.error().c_str());
+    }
+}
+
+// Stages the separate file of frame `frame` at `path`; false after a message.
+bool stage_frame(const Workspace& ws, const GtCommandSetup& setup, int frame,
+                 const std::string& path, StagedFiles& files, std::string& content) {
+    const MediaState& media = ws.media;
+    const FrameGt& gt = ws.sequence[frame];
+    const std::string& file_name = record_file_name(media, frame);
+    content.clear();
+    const int result =
+        setup.xml()
+            ? ws.gt_io.save_xml_separate(content, setup.format_index, frame, gt, media.folder_name,
+                                         file_name, media.media_folder + file_name)
+            : ws.gt_io.save_text_separate(
+                  content, setup.format_index, frame, gt,
+                  media.kind == MediaKind::Video ? std::string() : file_name);
+    if (result != kGtOk) return false;
+    if (files.add(path, content)) return true;
+    report_staging_failure(ws, files, path);
+    return false;
+}
+
+// Stages the whole sequence as the merged file `path`; false after a message.
+bool stage_merged(const Workspace& ws, const GtCommandSetup& setup, const std::string& path,
+                  StagedFiles& files, GtBusyScope& busy) {
+    const MediaState& media = ws.media;
+    long long written = 0;
+    const bool added = files.add(path, [&](const TextSink& sink) {
+        const TextSink counted = [&](std::string_view piece) {
+            written += static_cast<long long>(piece.size());
+            busy.progress(written);
+            return sink(piece);
+        };
+        const int result =
+            setup.xml() ? ws.gt_io.save_xml_merged(
+                              counted, setup.format_index, media.kind, media.image_names,
+                              ws.sequence, media.media_folder, media.folder_name, media.file_name)
+                        : ws.gt_io.save_text_merged(counted, setup.format_index, media.kind,
+                                                    media.image_names, ws.sequence);
+        return result == kGtOk;
+    });
+    if (!added) report_staging_failure(ws, files, path);
+    return added;
+}
+
+bool commit(const Workspace& ws, StagedFiles& files) {
+    if (files.commit()) return true;
+    ws.gt_io.report_gt_error("Save failed: %s", files.error().c_str());
+    return false;
+}
+
+void save_as_separate(Workspace& ws, const GtCommandSetup& setup) {
+    const std::optional<std::string> chosen = ask_folder(ws, "GT Save As", gt_dialog_folder(ws));
+    if (!chosen) return;
+    const std::string target = ensure_trailing_separator(*chosen);
+    {
+        GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.sequence.size());
+        assign_class_ids_for(ws, setup);
+        StagedFiles files;
+        std::string content;
+        for (int i = 0; i < ws.sequence.size(); ++i) {
+            busy.progress(i);
+            if (ws.sequence[i].empty()) continue;
+            if (image_media(ws) && !ensure_image_size(ws, setup.format_index, i)) return;
+            const std::string path = frame_file_path(ws, target, i, setup.file_type);
+            if (path.empty()) continue;
+            if (!stage_frame(ws, setup, i, path, files, content)) return;
+        }
+        if (!commit(ws, files)) return;
+    }
+    ws.gt_files.gt_folder = target;
+    ws.gt_files.merged_gt_path.clear();
+    finish_gt_save(ws, true);
+}
+
+void save_as_merged(Workspace& ws, const GtCommandSetup& setup) {
+    const std::optional<std::string> chosen =
+        ask_save_file(ws, {"GT Save As", "", default_merged_name(ws, setup.file_type),
+                           gt_dialog_filter(setup.file_type)});
+    if (!chosen) return;
+    {
+        GtBusyScope busy(ws, ws.busy_export, kSavingText, 0);
+        assign_class_ids_for(ws, setup);
+        if (image_media(ws)) {
+            for (int i = 0; i < ws.sequence.size(); ++i) {
+                if (!ws.sequence[i].empty() && !ensure_image_size(ws, setup.format_index, i)) {
+                    return;
+                }
+            }
+        }
+        StagedFiles files;
+        if (!stage_merged(ws, setup, *chosen, files, busy) || !commit(ws, files)) return;
+    }
+    ws.gt_files.merged_gt_path = *chosen;
+    ws.gt_files.gt_folder = folder_of(*chosen);
+    finish_gt_save(ws, true);
+}
+
+// Rewrites the separate files of the changed frames and deletes those of frames left without
+// boxes. False after a message; frames whose files were written or deleted are clean.
+bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
+    const std::string& folder = ws.gt_files.gt_folder;
+    std::vector<int> written;
+    std::vector<int> emptied;
+    GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.sequence.size());
+    StagedFiles files;
+    std::string content;
+    for (int i = 0; i < ws.sequence.size(); ++i) {
+        busy.progress(i);
+        if (!ws.sequence[i].dirty()) continue;
+        const std::string path = frame_file_path(ws, folder, i, setup.file_type);
+        if (path.empty()) continue;
+        if (ws.sequence[i].empty()) {
+            emptied.push_back(i);
+        } else if (stage_frame(ws, setup, i, path, files, content)) {
+            written.push_back(i);
+        } else {
+            return false;
+        }
+    }
+    if (!commit(ws, files)) return false;
+    for (int i : written)
+        ws.sequence[i].mark_clean();
+    for (int i : emptied) {
+        const std::string path = frame_file_path(ws, folder, i, setup.file_type);
+        std::error_code error;
+        fs::remove(path, error);
+        if (error) {
+            ws.gt_io.report_gt_error("Save failed: cannot delete %s", path.c_str());
+            return false;
+        }
+        ws.sequence[i].mark_clean();
+    }
+    return true;
+}
+
+bool save_merged_again(Workspace& ws, const GtCommandSetup& setup) {
+    GtBusyScope busy(ws, ws.busy_export, kSavingText, 0);
+    StagedFiles files;
+    return stage_merged(ws, setup, ws.gt_files.merged_gt_path, files, busy) && commit(ws, files);
+}
+
+}  // namespace
+
+void gt_save_as(Workspace& ws) {
+    if (gt_files_busy(ws)) return;
+    if (!ws.sequence.any_box()) {
+        message_box(ws, "There is no data to save!");
+        return;
+    }
+    const std::optional<GtCommandSetup> setup = start_gt_command(ws, false);
+    if (!setup) return;
+    if (setup->separate()) {
+        save_as_separate(ws, *setup);
+    } else {
+        save_as_merged(ws, *setup);
+    }
+}
+
+void gt_save(Workspace& ws) {
+    if (gt_files_busy(ws)) return;
+    const GtFileState& files = ws.gt_files;
+    if (!(files.gt_loaded || files.gt_saved) || ws.options.format_index != files.gt_format_index ||
+        ws.options.file_type != files.gt_file_type) {
+        gt_save_as(ws);
+        return;
+    }
+    if (!ws.unsaved || ws.sequence.size() == 0) return;
+    const std::optional<GtCommandSetup> setup = start_gt_command(ws, false);
+    if (!setup) return;
+    assign_class_ids_for(ws, *setup);
+    const bool saved =
+        setup->separate() ? save_changed_frames(ws, *setup) : save_merged_again(ws, *setup);
+    if (saved) finish_gt_save(ws, false);
+}
+
+void finish_gt_save(Workspace& ws, bool save_as) {
+    for (FrameGt& frame : ws.sequence.frames)
+        frame.mark_clean();
+    ws.unsaved = false;
+    ws.gt_files.gt_saved = true;
+    if (save_as) {
+        ws.gt_files.gt_format_index = ws.options.format_index;
+        ws.gt_files.gt_file_type = ws.options.file_type;
+    }
+    refresh_title(ws);
+}
+
+bool ensure_image_size(Workspace& ws, int format_index, int frame) {
+    FrameGt& gt = ws.sequence[frame];
+    if (gt.width >= 1 && gt.height >= 1) return true;
+    const GtFormat* format = ws.gt_io.format_at(format_index);
+    if (format == nullptr) return false;
+    if (format_index != 0 && gt.normalized() == format->normalized) return true;
+    const std::string& name = ws.media.image_names.at(frame);
+    const cv::Mat image = cv::imread(ws.media.media_folder + name, cv::IMREAD_COLOR);
+    if (image.empty()) {
+        ws.gt_io.report_gt_error("Save failed: image size is unknown: %s", name.c_str());
+        return false;
+    }
+    gt.width = image.cols;
+    gt.height = image.rows;
+    gt.depth = image.channels();
+    return true;
+}
+
+}  // namespace velmora

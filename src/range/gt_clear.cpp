@@ -1,0 +1,32 @@
+#include "range/gt_clear.h"
+
+#include <mutex>
+
+#include "app/frame_navigation.h"
+#include "app/workspace.h"
+#include "range/frame_range.h"
+
+namespace velmora {
+
+void gt_clear(Workspace& ws) {
+    if (!range_edits_allowed(ws) || ws.media.frame_count <= 1) return;
+    const int begin = ws.range_begin;
+    const int end = ws.range_end;
+    if (begin < 0 || end < 0 || report_reversed_range(ws, begin, end)) return;
+    ws.platform.set_wait_cursor(true);
+    ws.busy_gt = true;
+    {
+        std::lock_guard lock(ws.worker.view_lock());
+        for (int frame = begin; frame <= end && ws.sequence.contains(frame); ++frame) {
+            ws.sequence[frame].clear_boxes();
+        }
+    }
+    ws.unsaved = true;
+    ws.busy_gt = false;
+    forget_range(ws);
+    load_frame(ws, ws.media.current_frame, false);
+    refresh_title(ws);
+    ws.platform.set_wait_cursor(false);
+}
+
+}  // namespace velmora
