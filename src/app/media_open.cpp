@@ -12,6 +12,7 @@
 #include "app/image_window_setup.h"
 #include "app/media_path.h"
 #include "app/message_box.h"
+#include "app/picker.h"
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
 #include "view/frame_drawing.h"
@@ -30,29 +31,6 @@ constexpr const char* kMediaFilter =
 // Buttons that need open media; GT Save follows the unsaved state instead.
 constexpr int kMediaButtons[] = {kGtLoad,       kGtSaveAs, kGtClear, kSaveAsVideo,
                                  kSaveAsImages, kSetBegin, kSetEnd,  kMediaCrop};
-
-// Keeps the working directory across a picker, which may change it.
-class WorkingDirectoryKeeper {
-  public:
-    WorkingDirectoryKeeper() : saved_(fs::current_path(error_)) {}
-    ~WorkingDirectoryKeeper() {
-        if (error_) return;
-        std::error_code ignored;
-        if (fs::current_path(ignored) != saved_) fs::current_path(saved_, ignored);
-    }
-
-  private:
-    std::error_code error_;
-    fs::path saved_;
-};
-
-template <typename Pick>
-std::optional<std::string> pick_with_modal_flag(Workspace& ws, Pick&& pick) {
-    ws.modal_open = true;
-    std::optional<std::string> chosen = pick();
-    ws.modal_open = false;
-    return chosen;
-}
 
 void close_previous_media(Workspace& ws) {
     ws.worker.stop_worker();
@@ -176,14 +154,10 @@ std::string window_name_for_folder(const std::string& folder_name) {
 }
 
 void open_video(Workspace& ws) {
-    std::optional<std::string> chosen;
-    {
-        WorkingDirectoryKeeper working_directory;
-        chosen = pick_with_modal_flag(ws, [&] {
-            return ws.platform.pick_open_file(
-                {"Open Video", ws.config.media_path_root, "", kMediaFilter});
-        });
-    }
+    const std::optional<std::string> chosen = run_picker(ws, [&] {
+        return ws.platform.pick_open_file(
+            {"Open Video", ws.config.media_path_root, "", kMediaFilter});
+    });
     if (!chosen) {
         ws.panel.set_focus(kFrameSlider);
         return;
@@ -206,13 +180,9 @@ void open_video(Workspace& ws) {
 }
 
 void open_image_folder(Workspace& ws) {
-    std::optional<std::string> chosen;
-    {
-        WorkingDirectoryKeeper working_directory;
-        chosen = pick_with_modal_flag(ws, [&] {
-            return ws.platform.pick_folder("Open Image Folder", ws.config.media_path_root);
-        });
-    }
+    const std::optional<std::string> chosen = run_picker(ws, [&] {
+        return ws.platform.pick_folder("Open Image Folder", ws.config.media_path_root);
+    });
     if (!chosen) {
         ws.panel.set_focus(kFrameSlider);
         return;
