@@ -6,6 +6,9 @@
 #include "app/help_and_about.h"
 #include "app/media_open.h"
 #include "app/workspace.h"
+#include "export/image_export.h"
+#include "export/media_crop.h"
+#include "export/video_export.h"
 
 namespace velmora {
 
@@ -76,11 +79,21 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
         case kSetEnd:
             set_range_end(ws, ws.range_end, kRangeEnd);
             break;
+        case kSaveAsVideo:
+            save_as_video(ws);
+            break;
+        case kSaveAsImages:
+            save_as_images(ws);
+            break;
+        case kMediaCrop:
+            crop_media(ws);
+            break;
         case kLabeledFramesOnly:
             options.labeled_frames_only = panel.checked(kLabeledFramesOnly);
             break;
         case kBoxDrawingCombo:
             options.box_drawing_mode = panel.selected_data(kBoxDrawingCombo, kDrawBoxes);
+            return_focus(ws);
             break;
         case kHelpCommand:
             show_help(ws);
