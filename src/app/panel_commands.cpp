@@ -9,6 +9,7 @@
 #include "export/image_export.h"
 #include "export/media_crop.h"
 #include "export/video_export.h"
+#include "gt/format_combos.h"
 
 namespace velmora {
 
@@ -59,6 +60,14 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
             break;
         case kFixedAspectRatio:
             options.fixed_aspect_ratio = panel.checked(kFixedAspectRatio);
+            return_focus(ws);
+            break;
+        case kFormatCombo:
+            apply_format_selection(ws, true);
+            return_focus(ws);
+            break;
+        case kFileKindCombo:
+            apply_file_kind_selection(ws);
             return_focus(ws);
             break;
         case kLabelCombo:
