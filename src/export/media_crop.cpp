@@ -5,7 +5,7 @@
 
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
-#include "app/message_box.h"
+#include "app/reversed_range.h"
 #include "app/workspace.h"
 #include "export/worker_pause.h"
 
@@ -31,10 +31,7 @@ std::optional<KeptRange> kept_range(Workspace& ws) {
     const int end = ws.range_end;
     if (begin < 0 && end < 0) return std::nullopt;
     if (begin < 0) return KeptRange{0, end};
-    if (end >= 0 && end < begin) {
-        message_box(ws, "Invalid crop range: %d ~ %d", begin, end);
-        return std::nullopt;
-    }
+    if (report_reversed_range(ws)) return std::nullopt;
     return KeptRange{begin, end >= 0 ? end : ws.media.frame_count - 1};
 }
 
