@@ -3,6 +3,8 @@
 // configuration, pausing the view worker, reading, drawing, encoding). The baseline is a bare
 // cv::VideoCapture::read + cv::VideoWriter::write loop with the same codec over the same file.
 //
+// Each figure is the fastest of several interleaved rounds (other work on the machine only
+// adds time).
 // RESULT export_ratio  export with box drawing / bare read + write
 // RESULT mosaic_ratio  export with the box areas mosaicked / bare read + write
 
@@ -28,14 +30,14 @@
 namespace {
 
 using velmora::bench::Clock;
-using velmora::bench::median;
+using velmora::bench::fastest;
 using velmora::bench::ms_since;
 namespace fs = std::filesystem;
 
 constexpr int kFrameCount = 300;
 const cv::Size kFrameSize(1280, 720);
 constexpr int kBoxesPerFrame = 10;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr double kRate = 25.0;
 const char* const kCodec = "XVID";  // the configuration's default export codec
 
@@ -120,11 +122,11 @@ int main() {
             return 1;
         }
 
-        std::printf("RESULT bare_ms=%.1f\n", median(bare));
-        std::printf("RESULT export_ms=%.1f\n", median(boxes));
-        std::printf("RESULT mosaic_ms=%.1f\n", median(mosaic));
-        std::printf("RESULT export_ratio=%.3f\n", median(boxes) / median(bare));
-        std::printf("RESULT mosaic_ratio=%.3f\n", median(mosaic) / median(bare));
+        std::printf("RESULT bare_ms=%.1f\n", fastest(bare));
+        std::printf("RESULT export_ms=%.1f\n", fastest(boxes));
+        std::printf("RESULT mosaic_ms=%.1f\n", fastest(mosaic));
+        std::printf("RESULT export_ratio=%.3f\n", fastest(boxes) / fastest(bare));
+        std::printf("RESULT mosaic_ratio=%.3f\n", fastest(mosaic) / fastest(bare));
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);

@@ -18,4 +18,10 @@ inline double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The smallest value: on a shared machine other work only ever adds time, so the fastest of
+// several runs is the steadiest estimate of the work itself. `values` must not be empty.
+inline double fastest(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
 }  // namespace velmora::bench
