@@ -30,6 +30,9 @@ void set_range_end(Workspace& ws, int& end, int field) {
 }  // namespace
 
 AfterCommand run_panel_command(Workspace& ws, int command) {
+    // An export serves the user's input while it writes; meanwhile nothing else may touch the
+    // media or the ground truth it reads, nor close the panel under it.
+    if (ws.busy_export) return AfterCommand::KeepPanel;
     PanelModel& panel = ws.panel;
     PanelOptions& options = ws.options;
     switch (command) {

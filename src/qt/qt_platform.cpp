@@ -27,7 +27,8 @@ class QtProgress : public Progress {
           dialog_(QString::fromStdString(text), cancellable ? QObject::tr("Cancel") : QString(), 0,
                   1000, parent) {
         dialog_.setWindowTitle(kCaption);
-        dialog_.setWindowModality(Qt::WindowModal);
+        // Blocks the image window too: its keys would move the view under the running work.
+        dialog_.setWindowModality(Qt::ApplicationModal);
         dialog_.setMinimumDuration(300);
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
@@ -36,7 +37,9 @@ class QtProgress : public Progress {
 
     bool update(long long done) override {
         dialog_.setValue(static_cast<int>(std::min<long long>(done, total_) * 1000 / total_));
-        QCoreApplication::processEvents();
+        // Until the dialog shows (and its modality blocks the other windows) user input waits.
+        QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
+                                                            : QEventLoop::ExcludeUserInputEvents);
         return !dialog_.wasCanceled();
     }
 

@@ -8,6 +8,7 @@
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "export/export_fixture.h"
+#include "export/media_crop.h"
 
 namespace velmora {
 namespace {
@@ -187,12 +188,13 @@ struct RefusalCase {
 
 class CropRefusalTest : public MediaCropTest, public ::testing::WithParamInterface<RefusalCase> {};
 
+// The crop's own rule; through the panel, no command runs at all while an export runs.
 TEST_P(CropRefusalTest, ChangesNothingWhileSomethingElseWorks) {
     open_numbered_clip(8);
     mark_range(2, 5);
     ws.panel.set_focus(kMediaCrop);
     GetParam().hold_back(ws);
-    run(kMediaCrop);
+    crop_media(ws);
     EXPECT_EQ(ws.sequence.size(), 8);
     EXPECT_EQ(ws.media.crop_offset, 0);
     EXPECT_EQ(ws.range_begin, 2);

@@ -10,6 +10,7 @@
 
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
+#include "app/panel_commands.h"
 #include "export/export_fixture.h"
 #include "export/video_export.h"
 #include "support/video_fixture.h"
@@ -215,6 +216,46 @@ TEST_F(VideoExportTest, CancelStopsAtOnceAndLeavesAPlayableFile) {
     EXPECT_EQ(platform.progress_updates, (std::vector<long long>{1, 2, 3}));
     ASSERT_EQ(written.size(), 3u);
     EXPECT_TRUE(testing::same_pixels(written[2], frames[2]));
+    expect_export_finished();
+}
+
+// The progress indicator serves the user's input while frames are written: whatever the user
+// asks for meanwhile waits for no one and changes nothing, so the export reads the media and
+// the ground truth it started with to the end.
+TEST_F(VideoExportTest, CommandsDuringTheExportAreIgnored) {
+    make_video("media/other.avi", 3);
+    open_clip(6);
+    add_box(4, 2, {10, 8, 20, 20});
+    ws.range_begin = 2;
+    ws.panel.set_selection(kBoxDrawingCombo, kNoBoxes);
+    const std::string path = dir.file("out.avi");
+    platform.save_file_answers.push_back(path);
+    platform.open_file_answers.push_back(dir.file("media/other.avi"));
+    platform.folder_answers.push_back(dir.file("media"));
+    std::vector<AfterCommand> outcomes;
+    platform.on_progress_update = [&] {
+        if (platform.progress_updates.size() != 2) return;
+        ws.panel.set_slider_position(kFrameSlider, 5);
+        for (const int command : std::initializer_list<int>{
+                 kOpenVideo, kOpenImageFolder, kMediaCrop, kSaveAsVideo, kSaveAsImages,
+                 kFrameSlider, kGtSave, kExit, kCancelCommand}) {
+            outcomes.push_back(run_panel_command(ws, command));
+        }
+    };
+
+    run(kSaveAsVideo);
+
+    EXPECT_EQ(outcomes, std::vector<AfterCommand>(9, AfterCommand::KeepPanel));
+    EXPECT_EQ(platform.open_file_answers.size(), 1u);
+    EXPECT_EQ(platform.folder_answers.size(), 1u);
+    EXPECT_EQ(ws.media.file_name, "clip.avi");
+    EXPECT_EQ(ws.media.frame_count, 6);
+    EXPECT_EQ(ws.media.crop_offset, 0);
+    EXPECT_EQ(ws.media.current_frame, 0);
+    EXPECT_EQ(ws.sequence[4].count(), 1);
+    const std::vector<cv::Mat> written = testing::decode_all(path);
+    ASSERT_EQ(written.size(), 6u);
+    EXPECT_TRUE(testing::same_pixels(written[5], frames[5]));
     expect_export_finished();
 }
 
