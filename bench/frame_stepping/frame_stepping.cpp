@@ -16,17 +16,20 @@
 
 #include <unistd.h>
 
-#include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/workspace.h"
-#include "headless_platform.h"
+#include "support/headless_platform.h"
+#include "support/scene_video.h"
+#include "support/timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using velmora::bench::Clock;
+using velmora::bench::median;
+using velmora::bench::ms_since;
 namespace fs = std::filesystem;
 
 constexpr int kFrameCount = 300;
@@ -34,33 +37,8 @@ const cv::Size kFrameSize(1280, 720);
 constexpr int kRounds = 3;
 constexpr int kSamples = 31;
 
-double ms_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// A textured scene sliding by a few pixels a frame with the frame number on it: the encoder
-// predicts most of each frame from the previous one, as in real footage.
 bool write_video(const std::string& path, const char* fourcc) {
-    cv::VideoWriter writer(path,
-                           cv::VideoWriter::fourcc(fourcc[0], fourcc[1], fourcc[2], fourcc[3]),
-                           25.0, kFrameSize);
-    if (!writer.isOpened()) return false;
-    cv::Mat scene(kFrameSize.height + kFrameCount, kFrameSize.width + 2 * kFrameCount, CV_8UC3);
-    cv::RNG rng(7);
-    rng.fill(scene, cv::RNG::UNIFORM, 0, 256);
-    cv::GaussianBlur(scene, scene, cv::Size(15, 15), 0);
-    for (int i = 0; i < kFrameCount; ++i) {
-        cv::Mat frame = scene(cv::Rect(cv::Point(2 * i, i), kFrameSize)).clone();
-        cv::putText(frame, std::to_string(i), {100, 400}, cv::FONT_HERSHEY_SIMPLEX, 6.0,
-                    {255, 255, 255}, 12);
-        writer.write(frame);
-    }
-    return true;
+    return velmora::bench::write_scene_video(path, fourcc, kFrameCount, kFrameSize);
 }
 
 double bare_read_ms_per_frame(const std::string& path) {

@@ -21,7 +21,7 @@
 #include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/workspace.h"
-#include "frame_stepping/headless_platform.h"
+#include "support/headless_platform.h"
 #include "gt/frame_file_name.h"
 
 namespace {

@@ -4,6 +4,13 @@
 
 namespace velmora {
 
+bool GtSequence::keep_range(int first, int last) {
+    if (first < 0 || first > last || last >= size()) return false;
+    frames.erase(frames.begin() + last + 1, frames.end());
+    frames.erase(frames.begin(), frames.begin() + first);
+    return true;
+}
+
 bool GtSequence::any_box() const {
     return std::any_of(frames.begin(), frames.end(),
                        [](const FrameGt& frame) { return !frame.empty(); });

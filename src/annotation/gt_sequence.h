@@ -19,6 +19,9 @@ class GtSequence {
     // New entries are default frames; surplus entries are dropped.
     void resize(int frame_count) { frames.resize(frame_count > 0 ? frame_count : 0); }
     void clear() { frames.clear(); }
+    // Keeps frames first..last, which become frames 0..last - first; the others are dropped.
+    // False, and nothing changes, unless 0 <= first <= last < size().
+    bool keep_range(int first, int last);
 
     bool any_box() const;
     bool any_dirty() const;

@@ -30,19 +30,9 @@ cv::Mat reusable_buffer(MediaState& media) {
     return {};
 }
 
-// Reads video frame `frame` + crop offset, seeking only when the capture is not already
-// positioned there.
 bool read_video_frame(MediaState& media, int frame, cv::Mat& image) {
     image = reusable_buffer(media);
-    const int target = frame + media.crop_offset;
-    const bool positioned =
-        media.next_capture_frame == target || media.capture.set(cv::CAP_PROP_POS_FRAMES, target);
-    if (!positioned || !media.capture.read(image) || image.empty()) {
-        media.next_capture_frame = -1;
-        return false;
-    }
-    media.next_capture_frame = target + 1;
-    return true;
+    return read_capture_frame(media, frame, image);
 }
 
 // Reads the pixels of `frame`; an unreadable image is reported.
@@ -115,6 +105,18 @@ void recreate_closed_window(Workspace& ws) {
 }
 
 }  // namespace
+
+bool read_capture_frame(MediaState& media, int frame, cv::Mat& image) {
+    const int target = frame + media.crop_offset;
+    const bool positioned =
+        media.next_capture_frame == target || media.capture.set(cv::CAP_PROP_POS_FRAMES, target);
+    if (!positioned || !media.capture.read(image) || image.empty()) {
+        media.next_capture_frame = -1;
+        return false;
+    }
+    media.next_capture_frame = target + 1;
+    return true;
+}
 
 void load_frame(Workspace& ws, int frame, bool skip_if_current) {
     const MediaState& media = ws.media;

@@ -3,11 +3,19 @@
 #include <optional>
 #include <string>
 
+#include <opencv2/core/mat.hpp>
+
 #include "app/panel_model.h"
 
 namespace velmora {
 
+struct MediaState;
 struct Workspace;
+
+// Reads video frame `frame` (counted after the crop offset) from the capture into `image`,
+// whose pixels are reused when they fit, seeking only when the capture is not positioned
+// there. False when the frame cannot be read. The caller has the capture to itself.
+bool read_capture_frame(MediaState& media, int frame, cv::Mat& image);
 
 // Loads frame `frame`, shows it and updates the panel. Does nothing without media, for a
 // frame outside the media, for the current frame when `skip_if_current`, or when the image

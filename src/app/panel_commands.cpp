@@ -8,6 +8,9 @@
 #include "app/media_open.h"
 #include "app/workspace.h"
 #include "config/user_settings.h"
+#include "export/image_export.h"
+#include "export/media_crop.h"
+#include "export/video_export.h"
 #include "gt/format_combos.h"
 #include "gtcmd/gt_load.h"
 #include "gtcmd/gt_save.h"
@@ -26,6 +29,9 @@ void return_focus(Workspace& ws) {
 }  // namespace
 
 AfterCommand run_panel_command(Workspace& ws, int command) {
+    // An export serves the user's input while it writes; meanwhile nothing else may touch the
+    // media or the ground truth it reads, nor close the panel under it.
+    if (ws.busy_export) return AfterCommand::KeepPanel;
     PanelModel& panel = ws.panel;
     PanelOptions& options = ws.options;
     switch (command) {
@@ -115,11 +121,21 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
         case kSaveSettings:
             save_user_settings(ws);
             break;
+        case kSaveAsVideo:
+            save_as_video(ws);
+            break;
+        case kSaveAsImages:
+            save_as_images(ws);
+            break;
+        case kMediaCrop:
+            crop_media(ws);
+            break;
         case kLabeledFramesOnly:
             options.labeled_frames_only = panel.checked(kLabeledFramesOnly);
             break;
         case kBoxDrawingCombo:
             options.box_drawing_mode = panel.selected_data(kBoxDrawingCombo, kDrawBoxes);
+            return_focus(ws);
             break;
         case kHelpCommand:
             show_help(ws);

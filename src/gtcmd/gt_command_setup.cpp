@@ -19,17 +19,9 @@ std::optional<GtCommandSetup> start_gt_command(const Workspace& ws, bool loading
     return GtCommandSetup{format_index, static_cast<GtFileType>(type), format};
 }
 
-WorkerPause::WorkerPause(Workspace& ws) : ws_(ws), was_running_(ws.worker.running()) {
-    ws_.worker.stop_worker();
-}
-
-WorkerPause::~WorkerPause() {
-    if (was_running_) ws_.worker.start_worker();
-}
-
 GtBusyScope::GtBusyScope(Workspace& ws, std::atomic<bool>& flag, const std::string& progress_text,
                          long long total_steps)
-    : ws_(ws), flag_(flag), pause_(ws) {
+    : ws_(ws), flag_(flag), pause_(ws.worker) {
     flag_ = true;
     ws_.platform.set_wait_cursor(true);
     progress_ = ws_.platform.begin_progress(progress_text, total_steps, false);

@@ -7,6 +7,7 @@
 #include "gt/gt_file_type.h"
 #include "gt/gt_format.h"
 #include "platform/platform.h"
+#include "view/worker_pause.h"
 
 namespace velmora {
 
@@ -30,20 +31,6 @@ bool gt_files_busy(const Workspace& ws);
 // The common start of the file commands: no value without media or with no current format,
 // or after validate_format reported why the format does not fit the media.
 std::optional<GtCommandSetup> start_gt_command(const Workspace& ws, bool loading);
-
-// Keeps the view worker standing still for its lifetime: while ground truth is read, written
-// or replaced, no pointer event or frame display on the worker touches it.
-class WorkerPause {
-  public:
-    explicit WorkerPause(Workspace& ws);
-    ~WorkerPause();
-    WorkerPause(const WorkerPause&) = delete;
-    WorkerPause& operator=(const WorkerPause&) = delete;
-
-  private:
-    Workspace& ws_;
-    bool was_running_;
-};
 
 // Sets a busy flag, pauses the view worker and shows the wait cursor for its lifetime, and a
 // progress indicator for work counted in steps (0: not known).

@@ -93,7 +93,7 @@ bool load_merged_file(Workspace& ws, const GtCommandSetup& setup, std::ifstream&
 
 // Puts what was loaded in place of the current ground truth.
 void install(Workspace& ws, const GtCommandSetup& setup, LoadedGt&& loaded) {
-    const WorkerPause pause(ws);
+    const WorkerPause pause(ws.worker);
     ws.sequence.frames.swap(loaded.sequence.frames);
     ws.gt_files.gt_folder = std::move(loaded.gt_folder);
     ws.gt_files.merged_gt_path = std::move(loaded.merged_gt_path);

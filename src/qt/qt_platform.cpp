@@ -46,7 +46,9 @@ class QtProgress : public Progress {
             // Without a total the dialog never learns that the work takes long: show it here.
             dialog_.show();
         }
-        QCoreApplication::processEvents();
+        // Until the dialog shows (and its modality blocks the other windows) user input waits.
+        QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
+                                                            : QEventLoop::ExcludeUserInputEvents);
         return !dialog_.wasCanceled();
     }
 

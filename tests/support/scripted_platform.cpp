@@ -17,6 +17,7 @@ class ScriptedProgress : public Progress {
     explicit ScriptedProgress(ScriptedPlatform& platform) : platform_(platform) {}
     bool update(long long done) override {
         platform_.progress_updates.push_back(done);
+        if (platform_.on_progress_update) platform_.on_progress_update();
         const int count = static_cast<int>(platform_.progress_updates.size());
         return platform_.cancel_progress_at_update == 0 ||
                count < platform_.cancel_progress_at_update;

@@ -72,6 +72,9 @@ class ScriptedPlatform : public Platform {
     std::deque<std::optional<LabelIdValues>> label_id_answers;
     // Progress::update returns false from this update on (counting from 1); 0 never.
     int cancel_progress_at_update = 0;
+    // Called at each progress update, as the user's input is served there: lets a test act
+    // while long work runs. May be left empty.
+    std::function<void()> on_progress_update;
     // Called while a message, question, text box or picker is up: lets a test look at the
     // workspace at that moment. Set before use.
     std::function<void()> on_modal;

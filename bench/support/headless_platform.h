@@ -37,11 +37,12 @@ class HeadlessImageWindow : public ImageWindow {
     int shown_count_ = 0;
 };
 
-// The platform of a benchmark run: every picker answers `media_path`, messages go to the
-// error stream, nobody holds a key.
+// The platform of a benchmark run: the open pickers answer `media_path`, the save picker
+// `save_path` (cancelled when empty), messages go to the error stream, nobody holds a key.
 class HeadlessPlatform : public Platform {
   public:
     std::string media_path;
+    std::string save_path;
     HeadlessImageWindow window;
 
     void message_box(const std::string& text) override;
@@ -51,7 +52,8 @@ class HeadlessPlatform : public Platform {
         return media_path;
     }
     std::optional<std::string> pick_save_file(const FileDialogRequest&) override {
-        return std::nullopt;
+        if (save_path.empty()) return std::nullopt;
+        return save_path;
     }
     std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
         return media_path;

@@ -1,0 +1,89 @@
+#include "export/export_frames.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "app/control_id.h"
+#include "app/frame_navigation.h"
+#include "app/workspace.h"
+#include "export/export_drawing.h"
+#include "view/worker_pause.h"
+
+namespace velmora {
+
+namespace {
+
+// What an export holds while it reads the media: `busy_export`, the wait cursor and the
+// view worker paused, in that order, and given back in reverse.
+class ExportSession {
+  public:
+    explicit ExportSession(Workspace& ws) : ws_(ws) {
+        ws_.busy_export = true;
+        ws_.platform.set_wait_cursor(true);
+        pause_.emplace(ws_.worker);
+    }
+    ~ExportSession() {
+        ws_.busy_export = false;
+        ws_.platform.set_wait_cursor(false);
+        pause_.reset();
+    }
+    ExportSession(const ExportSession&) = delete;
+    ExportSession& operator=(const ExportSession&) = delete;
+
+  private:
+    Workspace& ws_;
+    std::optional<WorkerPause> pause_;
+};
+
+std::vector<int> frames_to_export(const Workspace& ws) {
+    std::vector<int> frames;
+    for (int i = 0; i < ws.media.frame_count && i < ws.sequence.size(); ++i) {
+        if (!ws.options.labeled_frames_only || !ws.sequence[i].empty()) frames.push_back(i);
+    }
+    return frames;
+}
+
+enum class FrameRead { Read, Skipped, Failed };
+
+FrameRead read_media_frame(MediaState& media, int frame, cv::Mat& image) {
+    if (media.kind == MediaKind::Video) {
+        return read_capture_frame(media, frame, image) ? FrameRead::Read : FrameRead::Failed;
+    }
+    if (frame >= static_cast<int>(media.image_names.size())) return FrameRead::Skipped;
+    image = cv::imread(media.media_folder + media.image_names[frame], cv::IMREAD_COLOR);
+    return image.empty() ? FrameRead::Skipped : FrameRead::Read;
+}
+
+}  // namespace
+
+bool begin_export_command(Workspace& ws) {
+    ws.read_config();
+    ws.options.labeled_frames_only = ws.panel.checked(kLabeledFramesOnly);
+    ws.options.box_drawing_mode =
+        ws.panel.selected_data(kBoxDrawingCombo, ws.options.box_drawing_mode);
+    return ws.media.open && ws.sequence.size() > 0 && !ws.busy_export && !ws.busy_gt;
+}
+
+void export_frames(Workspace& ws, const std::string& progress_text, const ExportedFrameSink& sink) {
+    const ExportSession session(ws);
+    const std::vector<int> frames = frames_to_export(ws);
+    const std::unique_ptr<Progress> progress =
+        ws.platform.begin_progress(progress_text, static_cast<long long>(frames.size()), true);
+    cv::Mat image;
+    for (std::size_t done = 0; done < frames.size(); ++done) {
+        const int frame = frames[done];
+        const FrameRead read = read_media_frame(ws.media, frame, image);
+        if (read == FrameRead::Failed) break;
+        if (read == FrameRead::Read) {
+            draw_export_annotations(image, ws.sequence[frame], ws.options.box_drawing_mode,
+                                    ws.colors, ws.config.box_line_width);
+            if (!sink(frame, image)) break;
+        }
+        if (progress && !progress->update(static_cast<long long>(done) + 1)) break;
+    }
+}
+
+}  // namespace velmora

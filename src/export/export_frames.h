@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <opencv2/core/mat.hpp>
+
+namespace velmora {
+
+struct Workspace;
+
+// The start of both export commands: re-reads the program keys of the configuration file and
+// takes the export choices from the panel. False when there is nothing to export (no media)
+// or another export or a ground-truth command is running.
+bool begin_export_command(Workspace& ws);
+
+// Receives each exported frame, its index and its annotated pixels (which it may change);
+// returns false to end the export.
+using ExportedFrameSink = std::function<bool(int frame, cv::Mat& image)>;
+
+// Walks the frames an export writes: every frame or, with "labeled frames only", those with
+// boxes. Each is read from the media, gets its annotations by the box drawing mode and goes
+// to `sink`. A video frame that cannot be read, the sink's false and the Cancel button of the
+// progress indicator end the walk at once; an unreadable image is skipped. Meanwhile the view
+// worker is paused, `busy_export` is set and the wait cursor shown.
+void export_frames(Workspace& ws, const std::string& progress_text, const ExportedFrameSink& sink);
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+#include "export/image_export.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "app/control_id.h"
+#include "app/message_box.h"
+#include "app/modal_picker.h"
+#include "app/workspace.h"
+#include "export/export_frames.h"
+
+namespace velmora {
+
+namespace {
+
+// False when the image cannot be written, also when no encoder knows the extension.
+bool write_image(const std::string& path, const cv::Mat& image) {
+    try {
+        return cv::imwrite(path, image);
+    } catch (const cv::Exception&) {
+        return false;
+    }
+}
+
+bool same_folder(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+// Exporting images into their own folder replaces the sources; the user confirms it first.
+bool sources_may_be_replaced(Workspace& ws, const std::string& folder) {
+    if (ws.media.kind == MediaKind::Video || !same_folder(folder, ws.media.media_folder)) {
+        return true;
+    }
+    ws.modal_open = true;
+    const bool replace = ws.platform.ask_ok_cancel(
+        "The chosen folder is the media folder: its images will be overwritten. Continue?");
+    ws.modal_open = false;
+    return replace;
+}
+
+}  // namespace
+
+std::string exported_frame_name(int frame, const std::string& image_format) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%08d.", frame);
+    return number + image_format;
+}
+
+void save_as_images(Workspace& ws) {
+    if (!begin_export_command(ws)) return;
+    const std::string& initial_folder =
+        ws.gt_files.gt_folder.empty() ? ws.config.gt_path_root : ws.gt_files.gt_folder;
+    const std::optional<std::string> chosen = ask_folder(ws, "as Images", initial_folder);
+    if (!chosen || !sources_may_be_replaced(ws, *chosen)) {
+        ws.panel.set_focus(kFrameSlider);
+        return;
+    }
+    const std::string folder = ensure_trailing_separator(*chosen);
+    const MediaState& media = ws.media;
+    const std::string format = ws.config.export_image_format;
+    export_frames(ws, "Exporting images...", [&](int frame, cv::Mat& image) {
+        // A failed image write costs that image; a failed video frame ends the export.
+        if (media.kind != MediaKind::Video) {
+            write_image(folder + media.image_names[frame], image);
+            return true;
+        }
+        const std::string path = folder + exported_frame_name(frame, format);
+        if (write_image(path, image)) return true;
+        message_box(ws, "Save failed: cannot write %s", path.c_str());
+        return false;
+    });
+    ws.panel.set_focus(kFrameSlider);
+}
+
+}  // namespace velmora

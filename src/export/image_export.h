@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+struct Workspace;
+
+// "as Images..": asks for a folder and writes the frames into it as image files with the
+// configured drawing mode: images under their own names, video frames as "%08d." plus the
+// configured image format. Does nothing without media.
+void save_as_images(Workspace& ws);
+
+// The file name of exported video frame `frame`: "00000012.png" for frame 12 and "png".
+std::string exported_frame_name(int frame, const std::string& image_format);
+
+}  // namespace velmora

@@ -1,0 +1,109 @@
+#include "export/video_export.h"
+
+#include <filesystem>
+#include <optional>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "app/control_id.h"
+#include "app/message_box.h"
+#include "app/modal_picker.h"
+#include "app/workspace.h"
+#include "export/export_frames.h"
+#include "view/worker_pause.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kVideoFilter = "AVI Files (*.avi)|*.avi|All Files (*.*)|*.*|";
+constexpr double kFallbackRate = 10.0;
+
+// The name the proposed file starts with: the media's base name, or the image folder's name.
+const std::string& media_name(const MediaState& media) {
+    return media.kind == MediaKind::ImageFolder ? media.folder_name : media.base_name;
+}
+
+std::string proposed_folder(const Workspace& ws) {
+    const std::string& folder =
+        ws.gt_files.gt_folder.empty() ? ws.config.gt_path_root : ws.gt_files.gt_folder;
+    return folder.empty() ? folder : ensure_trailing_separator(folder);
+}
+
+// Whether `path` names a file the export reads: the video, or one of the images.
+bool is_media_file(const MediaState& media, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path chosen(path);
+    if (!fs::equivalent(chosen.parent_path().empty() ? "." : chosen.parent_path(),
+                        media.media_folder, error)) {
+        return false;
+    }
+    const std::string name = chosen.filename().string();
+    if (media.kind == MediaKind::Video) return name == media.file_name;
+    for (const std::string& image_name : media.image_names) {
+        if (name == image_name) return true;
+    }
+    return false;
+}
+
+bool open_writer(cv::VideoWriter& writer, const std::string& path, const std::string& codec,
+                 double rate, cv::Size size) {
+    if (codec.size() != 4 || size.width <= 0 || size.height <= 0) return false;
+    try {
+        return writer.open(path, cv::VideoWriter::fourcc(codec[0], codec[1], codec[2], codec[3]),
+                           rate, size, true);
+    } catch (const cv::Exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+double export_frame_rate(MediaKind kind, double capture_rate, double configured_rate) {
+    const double rate = kind == MediaKind::Video ? capture_rate : configured_rate;
+    return rate > 0.0 ? rate : kFallbackRate;
+}
+
+void save_as_video(Workspace& ws) {
+    if (!begin_export_command(ws)) return;
+    const MediaState& media = ws.media;
+    const std::optional<std::string> chosen = ask_save_file(
+        ws, {"SaveAs Video", proposed_folder(ws), media_name(media) + "_gt.avi", kVideoFilter});
+    if (!chosen) {
+        ws.panel.set_focus(kFrameSlider);
+        return;
+    }
+    // Writing over the file being read would destroy it and leave a broken export.
+    if (is_media_file(media, *chosen)) {
+        message_box(ws, "Save failed: %s is the opened media", chosen->c_str());
+        ws.panel.set_focus(kFrameSlider);
+        return;
+    }
+    // The worker reads the capture and the sequence too: it stays paused from here on.
+    const WorkerPause pause(ws.worker);
+    const double rate = export_frame_rate(media.kind, ws.media.capture.get(cv::CAP_PROP_FPS),
+                                          ws.config.export_video_fps);
+    const cv::Size size(ws.sequence[0].width, ws.sequence[0].height);
+    cv::VideoWriter writer;
+    if (!open_writer(writer, *chosen, ws.config.export_video_codec, rate, size)) {
+        message_box(ws, "Save failed: cannot create %s", chosen->c_str());
+        ws.panel.set_focus(kFrameSlider);
+        return;
+    }
+    cv::Mat resized;
+    export_frames(ws, "Exporting video...", [&](int, cv::Mat& image) {
+        if (image.size() == size) {
+            writer.write(image);
+        } else {
+            cv::resize(image, resized, size, 0, 0, cv::INTER_LINEAR);
+            writer.write(resized);
+        }
+        return true;
+    });
+    writer.release();
+    ws.panel.set_focus(kFrameSlider);
+}
+
+}  // namespace velmora
