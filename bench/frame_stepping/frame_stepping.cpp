@@ -22,7 +22,7 @@
 #include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/workspace.h"
-#include "headless_platform.h"
+#include "support/headless_platform.h"
 
 namespace {
 

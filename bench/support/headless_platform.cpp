@@ -1,4 +1,4 @@
-#include "headless_platform.h"
+#include "support/headless_platform.h"
 
 #include <iostream>
 
