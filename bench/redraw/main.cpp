@@ -1,7 +1,10 @@
 // Hover redraw on a 1920x1080 frame with 50 labelled boxes (boxes, labels, count,
-// cross-hair, hand-over to the window) against a bare copy of the frame, in the same run.
+// cross-hair, hand-over to the window) against a bare copy of the frame, in the same run; and
+// the time from a pointer movement queued by the image window to the frame the view worker
+// hands back to it.
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -16,7 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Keeps a reference to the last frame handed over, as the real window does.
+// Keeps a reference to the last frame handed over, as the real window does, and counts them.
 class HoldingWindow : public velmora::ImageWindow {
   public:
     void create(const std::string&, int, int) override {}
@@ -29,14 +32,30 @@ class HoldingWindow : public velmora::ImageWindow {
     void restore() override {}
     void show_behind_panel() override {}
     void show(const cv::Mat& image) override {
-        std::lock_guard lock(mutex_);
-        frame_ = image;
+        {
+            std::lock_guard lock(mutex_);
+            frame_ = image;
+            ++shown_;
+        }
+        shown_signal_.notify_all();
     }
     void set_pointer_handler(velmora::PointerHandler) override {}
 
+    int shown() {
+        std::lock_guard lock(mutex_);
+        return shown_;
+    }
+    // Waits until more than `count` frames were handed over.
+    void wait_past(int count) {
+        std::unique_lock lock(mutex_);
+        shown_signal_.wait(lock, [&] { return shown_ > count; });
+    }
+
   private:
     std::mutex mutex_;
+    std::condition_variable shown_signal_;
     cv::Mat frame_;
+    int shown_ = 0;
 };
 
 class BenchPlatform : public velmora::Platform {
@@ -65,6 +84,9 @@ class BenchPlatform : public velmora::Platform {
     velmora::ImageWindow& image_window() override { return window_; }
     void set_panel_topmost(bool) override {}
     cv::Point panel_top_right() const override { return {0, 0}; }
+    void move_panel(int, int) override {}
+
+    HoldingWindow& window() { return window_; }
 
   private:
     HoldingWindow window_;
@@ -119,5 +141,19 @@ int main() {
     std::printf("RESULT copy_ms=%.3f\n", copy);
     std::printf("RESULT hover_redraw_ms=%.3f\n", hover);
     std::printf("RESULT hover_redraw_ratio=%.2f\n", hover / copy);
+
+    // Pointer movements through the running view worker and the box editor, one at a time.
+    ws.worker.start_worker();
+    std::vector<double> move_ms;
+    for (int round = 0; round < kRounds; ++round) {
+        const int shown = platform.window().shown();
+        const auto start = Clock::now();
+        ws.worker.on_pointer(velmora::pointer::kMove, 200 + (round * 7) % 1500,
+                             100 + (round * 11) % 900, 0);
+        platform.window().wait_past(shown);
+        move_ms.push_back(milliseconds_since(start));
+    }
+    ws.worker.stop_worker();
+    std::printf("RESULT move_to_screen_ms=%.3f\n", median(move_ms));
     return 0;
 }

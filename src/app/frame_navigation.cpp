@@ -121,7 +121,11 @@ void load_frame(Workspace& ws, int frame, bool skip_if_current) {
     if (!media.open || frame < 0 || frame >= media.frame_count) return;
     if (skip_if_current && frame == media.current_frame) return;
     if (!replace_current_frame(ws, frame)) return;
-    draw_frame(ws, frame, false);
+    {
+        // The key handlers of the UI thread draw too, with this lock held.
+        std::lock_guard lock(ws.worker.view_lock());
+        draw_frame(ws, frame, false);
+    }
     show_frame_number(ws);
 }
 

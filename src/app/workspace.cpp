@@ -7,6 +7,7 @@ namespace velmora {
 
 Workspace::Workspace(Platform& platform) : platform(platform) {
     add_panel_controls(panel);
+    worker.set_pointer_handler(&editor);
     worker.set_tracking_pass([this] { next_and_predict(*this); });
 }
 

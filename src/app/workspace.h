@@ -15,6 +15,7 @@
 #include "app/panel_options.h"
 #include "config/app_config.h"
 #include "platform/platform.h"
+#include "view/box_editor.h"
 #include "view/color_generator.h"
 #include "view/interaction_state.h"
 #include "view/view_state.h"
@@ -68,6 +69,8 @@ struct Workspace {
     std::atomic<bool> busy_gt{false};      // a ground-truth load, clear, renumber or crop runs
     std::atomic<bool> busy_export{false};  // a save or export runs
 
+    // The image window's pointer gestures; the worker hands it every pointer event.
+    BoxEditor editor{*this};
     // Last member: it stops before anything it uses goes away.
     ViewWorker worker{*this};
 

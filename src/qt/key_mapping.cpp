@@ -53,4 +53,29 @@ int key_code_of(const QKeyEvent& event) {
     }
 }
 
+int qt_key_of(int key_code) {
+    switch (key_code) {
+        case keys::kLeft:
+            return Qt::Key_Left;
+        case keys::kRight:
+            return Qt::Key_Right;
+        case keys::kUp:
+            return Qt::Key_Up;
+        case keys::kDown:
+            return Qt::Key_Down;
+        case keys::kPageUp:
+            return Qt::Key_PageUp;
+        case keys::kPageDown:
+            return Qt::Key_PageDown;
+        case keys::kHome:
+            return Qt::Key_Home;
+        case keys::kEnd:
+            return Qt::Key_End;
+        case keys::kReturn:
+            return Qt::Key_Return;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace velmora::qt

@@ -108,10 +108,13 @@ CVelmoraDlg::CVelmoraDlg()
     focus_connection_ = connect(qApp, &QApplication::focusChanged, this,
                                 [this](QWidget*, QWidget* now) { follow_focus(now); });
     forward_image_window_keys();
+    key_filter_ = std::make_unique<PanelKeyFilter>(*this, *workspace_, *control(kFrameSlider),
+                                                   [this](int id) { command(id); });
     initialize_panel(*workspace_);
 }
 
 CVelmoraDlg::~CVelmoraDlg() {
+    key_filter_.reset();
     disconnect(focus_connection_);
     workspace_->worker.stop_worker();
     workspace_->panel.set_listener(nullptr);

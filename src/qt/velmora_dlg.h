@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/workspace.h"
+#include "panel_key_filter.h"
 #include "qt_platform.h"
 
 class QWidget;
@@ -53,6 +54,8 @@ class CVelmoraDlg : public QDialog {
     std::map<int, QWidget*> widgets_;
     CommandHandler command_handler_;
     QMetaObject::Connection focus_connection_;
+    // Last: it stops seeing keys before the workspace goes.
+    std::unique_ptr<PanelKeyFilter> key_filter_;
 };
 
 }  // namespace velmora::qt
