@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 RUN_DIR   := $(BUILD_DIR)/run
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test bench fuzz format clean
 
 all: build
 
@@ -31,8 +31,19 @@ bench: configure
 	cmake --build $(BUILD_DIR) --target benchmarks
 	@scripts/run-benchmarks.sh $(BUILD_DIR)/bench
 
+# libFuzzer on the ground-truth loaders, FUZZ_SECONDS (default 60) per target.
+FUZZ_DIR ?= build-fuzz
+fuzz:
+	@scripts/install-deps.sh clang libclang-rt-14-dev
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(FUZZ_DIR) -G Ninja -DVELMORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++; \
+	fi
+	cmake --build $(FUZZ_DIR)
+	@scripts/fuzz.sh $(FUZZ_DIR)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

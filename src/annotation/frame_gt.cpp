@@ -66,12 +66,25 @@ int FrameGt::append_new(int id, int difficult, int tracker_slot, const BoxRect& 
 
 void FrameGt::append_copy(const GtBox& box, double aspect, bool aspect_from_normalized,
                           int tracker_slot) {
+    append_copy(GtBox(box), aspect, aspect_from_normalized, tracker_slot);
+}
+
+void FrameGt::append_copy(GtBox&& box, double aspect, bool aspect_from_normalized,
+                          int tracker_slot) {
     double ratio = aspect;
     if (ratio <= 0) {
         ratio = aspect_from_normalized ? static_cast<double>(box.nw) / box.nh
                                        : static_cast<double>(box.w) / box.h;
     }
-    append(box, ratio, tracker_slot);
+    append(std::move(box), ratio, tracker_slot);
+}
+
+void FrameGt::reserve(int count) {
+    if (count <= 0) return;
+    boxes_.reserve(count);
+    aspect_.reserve(count);
+    tracker_slot_.reserve(count);
+    modified_.reserve(count);
 }
 
 int FrameGt::set_label(int index, const std::string& label) {

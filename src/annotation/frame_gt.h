@@ -44,6 +44,10 @@ class FrameGt {
     // `aspect_from_normalized`, else w / h.
     void append_copy(const GtBox& box, double aspect, bool aspect_from_normalized,
                      int tracker_slot);
+    // As above, taking the box's contents over (loaders hand over boxes they collected).
+    void append_copy(GtBox&& box, double aspect, bool aspect_from_normalized, int tracker_slot);
+    // Makes room for `count` boxes in all per-box lists; changes nothing visible.
+    void reserve(int count);
 
     int set_label(int index, const std::string& label);
     int set_label_id_difficult(int index, const std::string& label, int id, int difficult);

@@ -6,6 +6,7 @@
 #include "app/help_and_about.h"
 #include "app/media_open.h"
 #include "app/workspace.h"
+#include "gt/format_combos.h"
 
 namespace velmora {
 
@@ -56,6 +57,14 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
             break;
         case kFixedAspectRatio:
             options.fixed_aspect_ratio = panel.checked(kFixedAspectRatio);
+            return_focus(ws);
+            break;
+        case kFormatCombo:
+            apply_format_selection(ws, true);
+            return_focus(ws);
+            break;
+        case kFileKindCombo:
+            apply_file_kind_selection(ws);
             return_focus(ws);
             break;
         case kLabelCombo:

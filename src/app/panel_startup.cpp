@@ -6,6 +6,7 @@
 #include "app/control_id.h"
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
+#include "gt/format_combos.h"
 
 namespace velmora {
 
@@ -64,8 +65,10 @@ void initialize_panel(Workspace& ws) {
     fill_combos(ws.panel);
     show_options_on_panel(ws);
     ws.read_config();
-    // The ground-truth formats and the saved panel choices are applied here, after the
-    // configuration and before the panel is placed.
+    ws.gt_io.load_formats(ws.config_file_name);
+    fill_format_combos(ws);
+    apply_format_selection(ws, false);
+    // The saved panel choices are applied here, after the formats and before the panel is placed.
     ws.platform.move_panel(kPanelX, kPanelY);
     ws.panel.set_drop_down_extra_width(kBoxDrawingCombo, kBoxDrawingDropDownExtraWidth);
 }

@@ -14,6 +14,7 @@
 #include "app/panel_model.h"
 #include "app/panel_options.h"
 #include "config/app_config.h"
+#include "gt/gt_io.h"
 #include "platform/platform.h"
 #include "view/box_editor.h"
 #include "view/color_generator.h"
@@ -68,6 +69,8 @@ struct Workspace {
     std::atomic<bool> tracking_busy{false};      // a tracking pass runs
     std::atomic<bool> busy_gt{false};      // a ground-truth load, clear, renumber or crop runs
     std::atomic<bool> busy_export{false};  // a save or export runs
+
+    GtIo gt_io{platform, modal_open};  // the format registry, ground-truth readers and writers
 
     // The image window's pointer gestures; the worker hands it every pointer event.
     BoxEditor editor{*this};

@@ -26,6 +26,9 @@ namespace velmora::qt {
 
 namespace {
 
+// Characters a combo box shows without the drop-down list open.
+constexpr int kComboCharacters = 16;
+
 // Rows of the panel, top to bottom; a row of one control spans both columns.
 const std::vector<std::vector<int>> kLayout = {
     {kOpenVideo},
@@ -237,7 +240,9 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
         case ControlKind::EditableCombo: {
             auto* combo = new QComboBox(this);
             combo->setEditable(state.kind == ControlKind::EditableCombo);
-            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            // The panel keeps its width whatever the lists hold; only the drop-down list widens.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(kComboCharacters);
             combo->setAccessibleName(text_of(state.accessible_name));
             connect(combo, &QComboBox::activated, this, [this, id, &panel](int index) {
                 panel.set_selection(id, index);

@@ -186,6 +186,25 @@ TEST(FrameGtTest, AppendCopyTakesTheMissingAspectFromTheRightSize) {
     EXPECT_TRUE(frame.dirty());
 }
 
+TEST(FrameGtTest, AppendCopyTakesOverAMovedBoxLikeACopiedOne) {
+    GtBox box;
+    box.w = 30;
+    box.h = 10;
+    box.label = std::string(40, 'L');  // long enough to live outside the string object
+    FrameGt copied;
+    FrameGt moved;
+    moved.reserve(3);
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_FALSE(moved.dirty());
+    copied.append_copy(box, 0.0, false, 2);
+    moved.append_copy(GtBox(box), 0.0, false, 2);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.box(0).label, copied.box(0).label);
+    EXPECT_DOUBLE_EQ(moved.aspect(0), copied.aspect(0));
+    EXPECT_EQ(moved.tracker_slot(0), 2);
+    EXPECT_TRUE(moved.dirty());
+}
+
 TEST(FrameGtTest, SetRectMarksTheBoxModifiedAndKeepsOrTakesTheAspect) {
     FrameGt frame = three_boxes();
     EXPECT_EQ(frame.set_rect(0, {3, 4, 50, 10}, true), 0);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velmora::testing {
 
@@ -26,5 +27,8 @@ class TempDir {
 
 // The whole content of a file, or empty text when it cannot be read.
 std::string read_file(const std::string& path);
+
+// The names of the entries of a folder, sorted.
+std::vector<std::string> file_names(const std::filesystem::path& folder);
 
 }  // namespace velmora::testing
