@@ -539,35 +539,42 @@ bool eventually(Condition done) {
 }
 
 // A person tracks an object through a generated video with the running view worker: one box
-// drawn and labelled by AutoID on frame 0, then Enter pressed twenty times, each time once the
-// frame has appeared.
-class TrackingSessionTest : public TrackingDriverTest, public ::testing::WithParamInterface<int> {};
+// dragged in the image window on frame 0 and labelled by AutoID, then Enter pressed twenty
+// times, each time once the frame has appeared.
+class TrackingSessionTest : public TrackingDriverTest, public ::testing::WithParamInterface<int> {
+  protected:
+    // `read` under the view lock, which the worker holds while it edits boxes.
+    template <typename Read>
+    auto under_view_lock(Read read) {
+        std::lock_guard lock(ws.worker.view_lock());
+        return read();
+    }
+};
 
 TEST_P(TrackingSessionTest, EnterCarriesALabelledBoxAlongTheObject) {
     constexpr int kPresses = 20;
     open_small_scene(SceneMotion::kTranslation, 24);
     ws.worker.start_worker();
     choose_tracker(GetParam());
+    ASSERT_EQ(ws.options.label_mode, kBoxLabelAutoId);
     ws.panel.set_text(kLabelCombo, "car");
     run_panel_command(ws, kLabelCombo);
-    ws.auto_ids.next_id("car");  // an earlier car took ID 0
+    under_view_lock([&] { return ws.auto_ids.next_id("car"); });  // an earlier car took ID 0
 
-    // The box as the pointer handler commits and labels it in the AutoID mode.
-    ASSERT_EQ(ws.options.label_mode, kBoxLabelAutoId);
-    {
-        std::lock_guard lock(ws.worker.view_lock());
-        FrameGt& first = ws.sequence[0];
-        const int index = first.append_new(-1, 0, -1, object_box(0), "");
-        const std::string& label = ws.options.label_text;
-        first.set_label_id_difficult(index, label, ws.auto_ids.next_id(label), 0);
-        ws.unsaved = true;
-        refresh_title(ws);
-    }
+    // The drag covers the object's pixels from its first to its last row and column.
+    const BoxRect object = object_box(0);
+    platform.window.send_pointer(pointer::kLeftDown, object.x, object.y);
+    platform.window.send_pointer(pointer::kMove, object.x + object.w / 2, object.y + object.h / 2);
+    platform.window.send_pointer(pointer::kLeftUp, object.x + object.w - 1,
+                                 object.y + object.h - 1);
+    ASSERT_TRUE(
+        eventually([&] { return under_view_lock([&] { return current().count() == 1; }); }));
+    ASSERT_EQ(under_view_lock([&] { return rect_of(current().box(0)); }), object);
 
     for (int press = 1; press <= kPresses; ++press) {
         run_panel_command(ws, kNextAndPredict);
         ASSERT_TRUE(eventually([&] {
-            return ws.media.current_frame == press && !ws.tracking_busy;
+            return under_view_lock([&] { return ws.media.current_frame == press; });
         })) << press;
     }
     ws.worker.stop_worker();
@@ -577,8 +584,12 @@ TEST_P(TrackingSessionTest, EnterCarriesALabelledBoxAlongTheObject) {
                                             : dynamic_cast<const LKTracker*>(tracker) != nullptr;
     };
     EXPECT_TRUE(expected_tracker(ws.trackers[0].get()));
+    EXPECT_EQ(trackers_in_pool(ws), 1);
+    EXPECT_FALSE(ws.tracking_busy);
     EXPECT_EQ(ws.panel.text(kFrameNumber), std::to_string(kPresses));
     EXPECT_EQ(platform.window.title(), "scene.avi (00000020*)");
+    EXPECT_EQ(labels_of(ws.sequence[0]), std::vector<std::string>{"car"});
+    EXPECT_EQ(ws.sequence[0].box(0).id, 1);
     for (int f = 1; f <= kPresses; ++f) {
         const FrameGt& frame = ws.sequence[f];
         ASSERT_EQ(frame.count(), 1) << f;
