@@ -1,5 +1,7 @@
 #include "app/workspace.h"
 
+#include <mutex>
+
 #include "app/panel_controls.h"
 #include "tracking/tracking_driver.h"
 
@@ -18,6 +20,13 @@ bool Workspace::read_config() {
 }
 
 void Workspace::clear_trackers() {
+    // Called on the user-interface thread, which must never wait for the view.
+    const std::unique_lock lock(worker.view_lock(), std::try_to_lock);
+    if (!lock) {
+        trackers_stale = true;
+        return;
+    }
+    trackers_stale = false;
     for (auto& tracker : trackers)
         tracker.reset();
     last_tracked_frame = -1;

@@ -220,6 +220,7 @@ void next_and_predict(Workspace& ws, TrackingExecution execution) {
     // Held for the whole pass: the frame's boxes and image change under it, and code on the
     // user-interface thread that draws only try-locks it.
     const std::lock_guard lock(ws.worker.view_lock());
+    if (ws.trackers_stale) ws.clear_trackers();
     run_pass(ws, execution);
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -362,6 +363,38 @@ TEST_F(TrackingDriverTest, ChangingTheTrackerOrMovingAwayMakesTheNextPassFresh) 
     EXPECT_EQ(slots_of(ws.sequence[1]), (std::vector<int>{0, 1, 0}));
     ASSERT_EQ(labels_of(current()), (std::vector<std::string>{"a", "car", "b"}));
     EXPECT_EQ(slots_of(current()), (std::vector<int>{0, 1, 0}));
+}
+
+// The combo is changed on the user-interface thread while the view worker may be tracking
+// with the pool: the trackers it uses must outlive the pass.
+TEST_F(TrackingDriverTest, ATrackerChangeDuringAPassTakesEffectAtTheNextPass) {
+    open_small_scene(SceneMotion::kTranslation, 4);
+    add_new(object_box(0), "car", 0);
+    press_enter();
+    const zent::Tracker* in_use = ws.trackers[0].get();
+    ASSERT_NE(dynamic_cast<const SSKCF_vot16*>(in_use), nullptr);
+
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread pass([&] {
+        std::lock_guard lock(ws.worker.view_lock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    choose_tracker(kAccurateTracker);
+    EXPECT_EQ(ws.options.tracker_type, kAccurateTracker);
+    EXPECT_EQ(ws.trackers[0].get(), in_use);
+    release.set_value();
+    pass.join();
+
+    press_enter();
+    EXPECT_EQ(ws.media.current_frame, 2);
+    EXPECT_NE(dynamic_cast<LKTracker*>(ws.trackers[0].get()), nullptr);
+    EXPECT_EQ(trackers_in_pool(ws), 1);
+    EXPECT_EQ(ws.last_tracked_frame, 2);
+    ASSERT_EQ(ws.sequence[2].count(), 1);
+    EXPECT_GT(intersectionOverUnion(float_rect(ws.sequence[2].box(0)), scene.truth[2]), 0.6);
 }
 
 TEST_F(TrackingDriverTest, FixedScaleKeepsTheSizeAndFixedAspectRatioTheShape) {
