@@ -1,7 +1,7 @@
 // Next & Predict as the user feels it: 20 boxes on a generated 1920x1080 video carried by 30
-// tracking passes in a row (frame loading, trackers, drawing), with each tracker type. Every
-// pass set runs once with the trackers called one after the other and once with the trackers of
-// a pass on all cores; the sets alternate so that both see the same machine load.
+// tracking passes in a row (frame loading, trackers, drawing), with each tracker type. Two
+// workspaces carry the same boxes, one calling the trackers of a pass one after the other, one
+// on all cores; they take turns pass by pass so that both see the same machine load.
 //
 // RESULT pass_ms_sskcf     median time of one pass with "Tracker1 (robust)", trackers in parallel
 // RESULT pass_ms_lk        the same with "Tracker2 (accurate)"
@@ -56,31 +56,36 @@ std::vector<velmora::BoxRect> boxes_on_first_frame(const cv::Rect2f& object) {
     return boxes;
 }
 
-// Opens the video, places the boxes on frame 0 and times kPasses passes; milliseconds each.
-std::vector<double> time_passes(const std::string& video, int tracker_type,
-                                const std::vector<velmora::BoxRect>& boxes,
-                                TrackingExecution execution) {
-    velmora::bench::HeadlessPlatform platform;
-    platform.media_path = video;
-    velmora::Workspace ws(platform);
-    velmora::open_video(ws);
-    ws.worker.stop_worker();
-    ws.options.tracker_type = tracker_type;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        ws.sequence[0].append_new(static_cast<int>(i), 0, -1, boxes[i], "object");
+// A workspace with the video open and the boxes placed on frame 0, ready for passes.
+class Session {
+  public:
+    Session(const std::string& video, int tracker_type, const std::vector<velmora::BoxRect>& boxes,
+            TrackingExecution execution)
+        : execution_(execution) {
+        platform_.media_path = video;
+        velmora::open_video(ws_);
+        ws_.worker.stop_worker();
+        ws_.options.tracker_type = tracker_type;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            ws_.sequence[0].append_new(static_cast<int>(i), 0, -1, boxes[i], "object");
+    }
 
-    std::vector<double> times;
-    for (int pass = 0; pass < kPasses; ++pass) {
+    // One pass; milliseconds.
+    double pass() {
         const Clock::time_point start = Clock::now();
-        velmora::next_and_predict(ws, execution);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        velmora::next_and_predict(ws_, execution_);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
-    if (ws.media.current_frame != kPasses ||
-        ws.sequence[kPasses].count() != static_cast<int>(boxes.size())) {
-        std::fprintf(stderr, "passes did not carry every box to frame %d\n", kPasses);
+
+    bool carried_every_box(int boxes) const {
+        return ws_.media.current_frame == kPasses && ws_.sequence[kPasses].count() == boxes;
     }
-    return times;
-}
+
+  private:
+    velmora::bench::HeadlessPlatform platform_;
+    velmora::Workspace ws_{platform_};
+    TrackingExecution execution_;
+};
 
 struct TrackerFigures {
     const char* name;
@@ -112,12 +117,23 @@ int main() {
                                 {"lk", velmora::kAccurateTracker, {}, {}}};
     for (int round = 0; round < kRounds; ++round) {
         for (TrackerFigures& tracker : figures) {
-            for (const double ms :
-                 time_passes(video, tracker.type, boxes, TrackingExecution::kSequential))
-                tracker.sequential.push_back(ms);
-            for (const double ms :
-                 time_passes(video, tracker.type, boxes, TrackingExecution::kParallel))
-                tracker.parallel.push_back(ms);
+            // The two executions take turns pass by pass, each going first every other time.
+            Session sequential(video, tracker.type, boxes, TrackingExecution::kSequential);
+            Session parallel(video, tracker.type, boxes, TrackingExecution::kParallel);
+            for (int pass = 0; pass < kPasses; ++pass) {
+                if (pass % 2 == 0) {
+                    tracker.sequential.push_back(sequential.pass());
+                    tracker.parallel.push_back(parallel.pass());
+                } else {
+                    tracker.parallel.push_back(parallel.pass());
+                    tracker.sequential.push_back(sequential.pass());
+                }
+            }
+            const int count = static_cast<int>(boxes.size());
+            if (!sequential.carried_every_box(count) || !parallel.carried_every_box(count)) {
+                std::fprintf(stderr, "passes did not carry every box to frame %d\n", kPasses);
+                return 1;
+            }
         }
     }
 
