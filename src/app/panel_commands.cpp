@@ -4,6 +4,7 @@
 #include "app/exit_sequence.h"
 #include "app/frame_navigation.h"
 #include "app/help_and_about.h"
+#include "app/interpolation_commands.h"
 #include "app/media_open.h"
 #include "app/workspace.h"
 #include "gt/format_combos.h"
@@ -78,6 +79,12 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
         case kNextAndPredict:
             ws.worker.post_predict();
             return_focus(ws);
+            break;
+        case kBeginInterpolate:
+            begin_interpolate(ws);
+            break;
+        case kEndInterpolate:
+            end_interpolate(ws);
             break;
         case kSetBegin:
             set_range_end(ws, ws.range_begin, kRangeBegin);

@@ -4,11 +4,14 @@
 
 #include "app/panel_controls.h"
 #include "tracking/tracking_driver.h"
+#include "view/track_edit_target.h"
 
 namespace velmora {
 
 Workspace::Workspace(Platform& platform) : platform(platform) {
     add_panel_controls(panel);
+    static const TrackEditTarget kTrackTarget;  // holds no state: one serves every workspace
+    editor.set_track_target(&kTrackTarget);
     worker.set_pointer_handler(&editor);
     worker.set_tracking_pass([this] { next_and_predict(*this); });
 }

@@ -18,6 +18,9 @@ inline const cv::Scalar kHighlightColor(0, 0, 255);
 inline const cv::Scalar kLabelColor(0, 255, 0);
 inline const cv::Scalar kDifficultLabelColor(0, 0, 255);
 inline const cv::Scalar kCountColor(0, 255, 0);
+// The interpolated track's box: on a keyframe, and on the frames between keyframes.
+inline const cv::Scalar kKeyframeColor(255, 0, 255);
+inline const cv::Scalar kInterpolatedColor(0, 0, 0);
 
 // The text drawn above a box: label and ID run together ("car12"), the label alone without
 // an ID, "**" for an unnamed difficult box, nothing for an unnamed plain one.

@@ -6,7 +6,7 @@
 #include "app/workspace.h"
 #include "view/frame_drawing.h"
 #include "view/frame_geometry.h"
-#include "view/label_new_box.h"
+#include "view/label_by_mode.h"
 
 namespace velmora {
 

@@ -23,4 +23,14 @@ BoxRect drag_rect(const Workspace& ws, int frame, GrabCode grab, int box, cv::Po
     return drag_rect(grab, grabbed, press, current, drag_rules(ws));
 }
 
+Hit hit_test_track(const Workspace& ws, cv::Point point) {
+    return hit_test_track(ws.interpolation.box_at(ws.media.current_frame), point,
+                          ws.interaction.hit_tolerance);
+}
+
+BoxRect drag_rect_track(const Workspace& ws, GrabCode grab, cv::Point press, cv::Point current) {
+    return drag_rect_track(grab, ws.interpolation.box_at(ws.media.current_frame), press, current,
+                           drag_rules(ws));
+}
+
 }  // namespace velmora

@@ -51,13 +51,15 @@ struct BoxSummary {
 
 inline std::vector<BoxSummary> summary(const FrameGt& frame) {
     std::vector<BoxSummary> boxes;
-    for (const GtBox& b : frame.boxes()) boxes.push_back({b.x, b.y, b.w, b.h, b.label, b.id});
+    for (const GtBox& b : frame.boxes())
+        boxes.push_back({b.x, b.y, b.w, b.h, b.label, b.id});
     return boxes;
 }
 
 inline std::vector<std::vector<BoxSummary>> summary(const GtSequence& sequence) {
     std::vector<std::vector<BoxSummary>> frames;
-    for (const FrameGt& frame : sequence.frames) frames.push_back(summary(frame));
+    for (const FrameGt& frame : sequence.frames)
+        frames.push_back(summary(frame));
     return frames;
 }
 

@@ -2,39 +2,19 @@
 #include <QtTest>
 
 #include <atomic>
-#include <mutex>
 #include <optional>
 
 #include "app/control_id.h"
 #include "support/temp_dir.h"
 #include "support/video_fixture.h"
 #include "velmora_dlg.h"
+#include "window_readback.h"
 
 using velmora::BoxRect;
 using velmora::qt::CVelmoraDlg;
-
-namespace {
-
-using Rects = std::optional<std::vector<BoxRect>>;
-
-// The rectangles of frame `n`, read under the view lock the worker edits them under; none
-// while the worker holds it (the UI thread never waits for that lock).
-Rects rects(velmora::Workspace& ws, int n) {
-    std::unique_lock lock(ws.worker.view_lock(), std::try_to_lock);
-    if (!lock) return std::nullopt;
-    std::vector<BoxRect> result;
-    for (const velmora::GtBox& box : ws.sequence[n].boxes())
-        result.push_back({box.x, box.y, box.w, box.h});
-    return result;
-}
-
-// The colour shown at a pixel of the image window, blue, green, red.
-cv::Scalar shown_at(QWidget& window, QPoint at) {
-    const QColor color = window.grab().toImage().pixelColor(at);
-    return cv::Scalar(color.blue(), color.green(), color.red());
-}
-
-}  // namespace
+using velmora::testing::frame_rects;
+using velmora::testing::Rects;
+using velmora::testing::shown_at;
 
 // A person draws a box with the mouse in the real image window and resizes it with Shift.
 class BoxEditingTest : public QObject {
@@ -63,7 +43,7 @@ class BoxEditingTest : public QObject {
         QTest::mouseMove(&window, QPoint(70, 50));
         QTest::mouseMove(&window, QPoint(100, 80));
         QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
-        QTRY_COMPARE(rects(ws, 0), Rects({BoxRect(40, 30, 61, 51)}));
+        QTRY_COMPARE(frame_rects(ws, 0), Rects({BoxRect(40, 30, 61, 51)}));
         const cv::Scalar box_color = ws.colors.color_for(0);  // AutoID gave the box ID 0
         QTRY_COMPARE(shown_at(window, QPoint(40, 45)), box_color);
         QCOMPARE(shown_at(window, QPoint(100, 45)), box_color);
@@ -80,7 +60,7 @@ class BoxEditingTest : public QObject {
         QTest::mousePress(&window, Qt::LeftButton, Qt::ShiftModifier, QPoint(100, 55));
         QTest::mouseMove(&window, QPoint(120, 55));
         QTest::mouseRelease(&window, Qt::LeftButton, Qt::ShiftModifier, QPoint(120, 55));
-        QTRY_COMPARE(rects(ws, 0), Rects({BoxRect(40, 30, 82, 51)}));
+        QTRY_COMPARE(frame_rects(ws, 0), Rects({BoxRect(40, 30, 82, 51)}));
         QTest::keyRelease(&window, Qt::Key_Shift);
         // Off the cross-hair, which follows the pointer at row 55 and column 120.
         QTRY_COMPARE(shown_at(window, QPoint(121, 45)), box_color);

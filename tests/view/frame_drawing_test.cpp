@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -345,6 +348,113 @@ TEST_F(FrameDrawingTest, NothingIsShownWithoutAnImage) {
     draw_hover(ws, {10, 10}, true);
     EXPECT_EQ(draw_preview(ws, kGrabNone, -1, {10, 10}, {30, 30}), (BoxRect{10, 10, 21, 21}));
     EXPECT_EQ(platform.window.shown_count(), 0);
+}
+
+// Interpolation mode, on frame 1 between the track's keyframes on frames 0 and 2: the track,
+// named car4, has the interpolated box (100, 100, 60, 40) there.
+class TrackDrawingTest : public FrameDrawingTest {
+  protected:
+    void SetUp() override {
+        FrameDrawingTest::SetUp();
+        store_track({{0, {80, 100, 60, 40}}, {2, {120, 100, 60, 40}}});
+        ws.interpolation.label = "car";
+        ws.interpolation.id = 4;
+    }
+    void store_track(const std::vector<std::pair<int, BoxRect>>& keyframes) {
+        ws.interpolation.begin();
+        for (const auto& [n, rect] : keyframes)
+            ws.interpolation.set_keyframe(n, rect);
+        ws.interpolation.recompute();
+    }
+    // The track's label as the box label drawing writes it at the track's box.
+    cv::Mat with_label(const std::string& text, const cv::Scalar& color) const {
+        cv::Mat expected = background();
+        cv::putText(expected, text, {100, 94}, cv::FONT_HERSHEY_SIMPLEX, 0.5, kBlack, 3,
+                    cv::LINE_8);
+        cv::putText(expected, text, {100, 94}, cv::FONT_HERSHEY_SIMPLEX, 0.5, color, 1, cv::LINE_8);
+        return expected;
+    }
+};
+
+TEST_F(TrackDrawingTest, TheTrackBoxIsMagentaOnAKeyframeAndBlackBetweenKeyframes) {
+    const cv::Scalar kMagenta(255, 0, 255);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, BoxRect>> keyframes;
+        bool interpolating;
+        std::optional<cv::Scalar> outline;
+    };
+    const Case cases[] = {
+        {"between keyframes", {{0, {80, 100, 60, 40}}, {2, {120, 100, 60, 40}}}, true, kBlack},
+        {"on a keyframe", {{1, {100, 100, 60, 40}}, {2, {120, 100, 60, 40}}}, true, kMagenta},
+        {"past the last keyframe", {{0, {100, 100, 60, 40}}}, true, std::nullopt},
+        {"after End", {{0, {80, 100, 60, 40}}, {2, {120, 100, 60, 40}}}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store_track(c.keyframes);
+        ws.interpolation.label = "car";
+        ws.interpolation.id = 4;
+        ws.interpolation.interpolation_mode = c.interpolating;
+        draw_frame(ws, 1, false);
+        if (!c.outline) {
+            EXPECT_TRUE(same(shown(), background()));
+            continue;
+        }
+        EXPECT_EQ(at(100, 120), *c.outline);
+        EXPECT_EQ(at(159, 120), *c.outline);
+        EXPECT_EQ(at(102, 120), kBackground);  // box_line_width 2
+        EXPECT_EQ(at(97, 120), kBackground);
+        const cv::Rect band(0, 40, 320, 57);
+        EXPECT_TRUE(same(shown()(band), with_label("car4", kGreen)(band)));
+    }
+}
+
+TEST_F(TrackDrawingTest, TheFramesBoxesAndCountStayUnderTheTrack) {
+    add({20, 150, 30, 30}, "", 3);
+    ws.interpolation.label = "";
+    ws.interpolation.id = -1;
+    ws.interpolation.difficult = true;
+    draw_frame(ws, 1, false);
+    EXPECT_EQ(at(20, 165), cv::Scalar(0, 128, 255));
+    EXPECT_EQ(at(100, 120), kBlack);
+    cv::Mat expected = with_label("**", kRed);
+    cv::putText(expected, "n=1", {5, 30}, cv::FONT_HERSHEY_DUPLEX, 1.0, kGreen, 1, cv::LINE_8);
+    const cv::Rect above_boxes(0, 0, 320, 97);
+    EXPECT_TRUE(same(shown()(above_boxes), expected(above_boxes)));
+}
+
+TEST_F(TrackDrawingTest, ShiftHighlightsOnlyTheTracksBox) {
+    add({20, 150, 30, 30}, "", 3);
+    draw_hover(ws, {250, 200}, false);
+    EXPECT_EQ(count({0, 200, 320, 1}, kYellow), 320);
+    EXPECT_EQ(at(100, 120), kBlack);
+
+    draw_hover(ws, {162, 120}, true);  // beside the track's right edge
+    EXPECT_EQ(at(159, 120), kRed);
+    EXPECT_EQ(at(100, 120), kBlack);
+    EXPECT_EQ(count({0, 0, 320, 240}, kYellow), 0);
+
+    draw_hover(ws, {18, 165}, true);  // beside the frame box's left edge
+    EXPECT_EQ(count({0, 0, 320, 240}, kRed), 0);
+
+    ws.options.fixed_scale = true;
+    ws.config.highlight_width = 1;
+    draw_hover(ws, {130, 120}, true);
+    EXPECT_EQ(count({0, 120, 320, 1}, kRed), 2);  // both sides of the outline
+}
+
+TEST_F(TrackDrawingTest, PreviewShapesTheTrackBoxOverEveryBoxOfTheFrame) {
+    add({20, 150, 30, 30}, "", 3);
+    // Plain differences: the right edge follows the pointer by 10 pixels, not 11.
+    EXPECT_EQ(draw_preview(ws, kGrabRight, 0, {159, 120}, {169, 120}), (BoxRect{100, 100, 70, 40}));
+    EXPECT_EQ(at(169, 120), kYellow);
+    EXPECT_EQ(at(159, 120), kBackground);
+    EXPECT_EQ(at(20, 165), cv::Scalar(0, 128, 255));  // box 0 of the frame is still there
+    EXPECT_EQ(count({0, 0, 120, 40}, kGreen), 0);     // no count text
+
+    EXPECT_EQ(draw_preview(ws, kGrabNone, -1, {230, 50}, {200, 20}), (BoxRect{200, 20, 30, 30}));
+    EXPECT_EQ(at(200, 35), kYellow);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "app/interpolation_commands.h"
+
+#include "app/control_id.h"
+#include "app/frame_navigation.h"
+#include "app/workspace.h"
+#include "view/frame_drawing.h"
+#include "view/ui_view_lock.h"
+
+namespace velmora {
+
+namespace {
+
+void show_interpolation_buttons(PanelModel& panel, bool interpolating) {
+    panel.set_enabled(kBeginInterpolate, !interpolating);
+    panel.set_enabled(kEndInterpolate, interpolating);
+}
+
+// Appends the track's box to each frame of its run; true when a box was added.
+bool add_track_boxes(Workspace& ws) {
+    const InterpolationState& track = ws.interpolation;
+    bool added = false;
+    for (std::size_t i = 0; i < track.interpolated_frames.size(); ++i) {
+        const int frame = track.interpolated_frames[i];
+        if (!ws.sequence.contains(frame)) continue;
+        const int index = ws.sequence[frame].append_box(track.id, track.difficult ? 1 : 0, -1,
+                                                        track.interpolated_boxes[i], track.label);
+        added = added || index >= 0;
+    }
+    return added;
+}
+
+}  // namespace
+
+void begin_interpolate(Workspace& ws) {
+    if (ws.media.open && !ws.tracking_busy && !ws.busy_gt && !ws.modal_open) {
+        const auto lock = lock_view_on_ui_thread(ws);
+        ws.interpolation.begin();
+        show_interpolation_buttons(ws.panel, true);
+        ws.selected_trajectories.clear();
+        draw_frame(ws, ws.media.current_frame, false);
+    }
+    ws.panel.set_focus(kFrameSlider);
+}
+
+void end_interpolate(Workspace& ws) {
+    // A second End queued before the button was disabled must not add the boxes twice.
+    if (ws.interpolation.interpolation_mode) {
+        const auto lock = lock_view_on_ui_thread(ws);
+        ws.interpolation.recompute();
+        if (add_track_boxes(ws)) ws.unsaved = true;
+        ws.interpolation.interpolation_mode = false;
+        show_interpolation_buttons(ws.panel, false);
+        refresh_title(ws);
+        draw_frame(ws, ws.media.current_frame, false);
+    }
+    ws.panel.set_focus(kFrameSlider);
+}
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+#include "view/ui_view_lock.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/workspace.h"
+
+namespace velmora {
+
+std::unique_lock<std::recursive_mutex> lock_view_on_ui_thread(Workspace& ws) {
+    constexpr std::chrono::milliseconds kRetryWait{1};
+    std::unique_lock lock(ws.worker.view_lock(), std::try_to_lock);
+    while (!lock.owns_lock()) {
+        ws.platform.serve_pending_ui_work();
+        std::this_thread::sleep_for(kRetryWait);
+        lock.try_lock();
+    }
+    return lock;
+}
+
+}  // namespace velmora

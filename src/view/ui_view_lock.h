@@ -1,0 +1,15 @@
+#pragma once
+
+#include <mutex>
+
+namespace velmora {
+
+struct Workspace;
+
+// The view lock for a panel command on the UI thread that changes what the view worker reads
+// while it handles pointer events. The worker may hold the lock while it waits for the UI
+// thread (a label dialog of a gesture), so instead of blocking, the UI thread serves its
+// pending work until the lock is free.
+std::unique_lock<std::recursive_mutex> lock_view_on_ui_thread(Workspace& ws);
+
+}  // namespace velmora
