@@ -61,6 +61,9 @@ struct Workspace {
 
     std::array<std::unique_ptr<zent::Tracker>, kTrackerSlots> trackers;
     int last_tracked_frame = -1;
+    // The pool was to be cleared while the view worker held the view: the next tracking pass
+    // clears it before it starts.
+    std::atomic<bool> trackers_stale{false};
 
     // Busy flags: single bytes set by one thread and polled by the other.
     std::atomic<bool> modal_open{false};         // a message box or file dialog is shown
@@ -80,7 +83,8 @@ struct Workspace {
     // Reads the program keys of the configuration file and hands the configured default
     // box colour to the colour generator. False when the file cannot be read.
     bool read_config();
-    // Deletes every tracker of the pool; the next tracking pass starts afresh.
+    // Deletes every tracker of the pool; the next tracking pass starts afresh. While the view
+    // worker holds the view, a pass may be using the trackers: then the next pass deletes them.
     void clear_trackers();
 };
 

@@ -211,6 +211,7 @@ bool ScriptedPlatform::run_label_id_editor(LabelIdValues& values) {
 
 void ScriptedPlatform::set_wait_cursor(bool on) {
     wait_cursor_depth += on ? 1 : -1;
+    if (on) ++wait_cursor_shown;
 }
 
 std::unique_ptr<Progress> ScriptedPlatform::begin_progress(const std::string&, long long, bool) {

@@ -88,6 +88,7 @@ class ScriptedPlatform : public Platform {
     std::vector<LabelIdValues> label_id_requests;
     std::vector<long long> progress_updates;
     int wait_cursor_depth = 0;
+    int wait_cursor_shown = 0;  // times the wait cursor was turned on
     int progress_started = 0;
     bool panel_topmost = false;
     cv::Point panel_position{-1, -1};

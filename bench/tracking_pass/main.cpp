@@ -1,0 +1,154 @@
+// Next & Predict as the user feels it: 20 boxes on a generated 1920x1080 video carried by 30
+// tracking passes in a row (frame loading, trackers, drawing), with each tracker type. Two
+// workspaces carry the same boxes, one calling the trackers of a pass one after the other, one
+// on all cores; they take turns pass by pass so that both see the same machine load.
+//
+// RESULT pass_ms_sskcf     median time of one pass with "Tracker1 (robust)", trackers in parallel
+// RESULT pass_ms_lk        the same with "Tracker2 (accurate)"
+// RESULT parallel_speedup  sequential pass time / parallel pass time, both trackers together
+// RESULT parallel_speedup_sskcf, parallel_speedup_lk   the same per tracker type
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <opencv2/core/utility.hpp>
+
+#include "app/media_open.h"
+#include "app/workspace.h"
+#include "support/headless_platform.h"
+#include "support/synthetic_sequence.h"
+#include "support/temp_dir.h"
+#include "support/video_fixture.h"
+#include "tracking/tracker_factory.h"
+#include "tracking/tracking_driver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using velmora::TrackingExecution;
+
+constexpr int kPasses = 30;
+constexpr int kBoxes = 20;
+constexpr int kRounds = 3;
+const cv::Size kFrameSize(1920, 1080);
+const cv::Size kBoxSize(120, 96);
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The moving object's box and, on a grid over the rest of the frame, boxes on the textured
+// background.
+std::vector<velmora::BoxRect> boxes_on_first_frame(const cv::Rect2f& object) {
+    std::vector<velmora::BoxRect> boxes = {
+        {cvRound(object.x), cvRound(object.y), cvRound(object.width), cvRound(object.height)}};
+    for (int row = 0; row < 4 && static_cast<int>(boxes.size()) < kBoxes; ++row) {
+        for (int col = 0; col < 5 && static_cast<int>(boxes.size()) < kBoxes; ++col) {
+            const cv::Rect cell(80 + col * 360, 60 + row * 250, kBoxSize.width, kBoxSize.height);
+            if ((cv::Rect2f(cell) & object).area() > 0) continue;
+            boxes.push_back({cell.x, cell.y, cell.width, cell.height});
+        }
+    }
+    return boxes;
+}
+
+// A workspace with the video open and the boxes placed on frame 0, ready for passes.
+class Session {
+  public:
+    Session(const std::string& video, int tracker_type, const std::vector<velmora::BoxRect>& boxes,
+            TrackingExecution execution)
+        : execution_(execution) {
+        platform_.media_path = video;
+        velmora::open_video(ws_);
+        ws_.worker.stop_worker();
+        ws_.options.tracker_type = tracker_type;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            ws_.sequence[0].append_new(static_cast<int>(i), 0, -1, boxes[i], "object");
+    }
+
+    // One pass; milliseconds.
+    double pass() {
+        const Clock::time_point start = Clock::now();
+        velmora::next_and_predict(ws_, execution_);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+    bool carried_every_box(int boxes) const {
+        return ws_.media.current_frame == kPasses && ws_.sequence[kPasses].count() == boxes;
+    }
+
+  private:
+    velmora::bench::HeadlessPlatform platform_;
+    velmora::Workspace ws_{platform_};
+    TrackingExecution execution_;
+};
+
+struct TrackerFigures {
+    const char* name;
+    int type;
+    std::vector<double> sequential;
+    std::vector<double> parallel;
+};
+
+}  // namespace
+
+int main() {
+    velmora::testing::SceneSpec spec;
+    spec.motion = velmora::testing::SceneMotion::kTranslation;
+    spec.frameCount = kPasses + 1;
+    spec.frameSize = kFrameSize;
+    spec.objectSize = {200, 160};
+    const velmora::testing::SyntheticSequence scene = velmora::testing::makeSequence(spec);
+    const velmora::testing::TempDir dir;
+    const std::string video = dir.file("tracking_pass.avi");
+    if (!velmora::testing::write_video(video, "MJPG", scene.frames)) {
+        std::fprintf(stderr, "cannot write %s\n", video.c_str());
+        return 1;
+    }
+    const std::vector<velmora::BoxRect> boxes = boxes_on_first_frame(scene.truth[0]);
+    std::printf("%zu boxes, %d passes, %d rounds, OpenCV threads %d\n", boxes.size(), kPasses,
+                kRounds, cv::getNumThreads());
+
+    TrackerFigures figures[] = {{"sskcf", velmora::kRobustTracker, {}, {}},
+                                {"lk", velmora::kAccurateTracker, {}, {}}};
+    for (int round = 0; round < kRounds; ++round) {
+        for (TrackerFigures& tracker : figures) {
+            // The two executions take turns pass by pass, each going first every other time.
+            Session sequential(video, tracker.type, boxes, TrackingExecution::kSequential);
+            Session parallel(video, tracker.type, boxes, TrackingExecution::kParallel);
+            for (int pass = 0; pass < kPasses; ++pass) {
+                if (pass % 2 == 0) {
+                    tracker.sequential.push_back(sequential.pass());
+                    tracker.parallel.push_back(parallel.pass());
+                } else {
+                    tracker.parallel.push_back(parallel.pass());
+                    tracker.sequential.push_back(sequential.pass());
+                }
+            }
+            const int count = static_cast<int>(boxes.size());
+            if (!sequential.carried_every_box(count) || !parallel.carried_every_box(count)) {
+                std::fprintf(stderr, "passes did not carry every box to frame %d\n", kPasses);
+                return 1;
+            }
+        }
+    }
+
+    double sequential_total = 0.0;
+    double parallel_total = 0.0;
+    for (const TrackerFigures& tracker : figures) {
+        const double sequential = median(tracker.sequential);
+        const double parallel = median(tracker.parallel);
+        sequential_total += sequential;
+        parallel_total += parallel;
+        std::printf("%s: sequential pass %.1f ms, parallel pass %.1f ms\n", tracker.name,
+                    sequential, parallel);
+        std::printf("RESULT pass_ms_%s=%.1f\n", tracker.name, parallel);
+        std::printf("RESULT parallel_speedup_%s=%.2f\n", tracker.name, sequential / parallel);
+    }
+    std::printf("RESULT parallel_speedup=%.2f\n", sequential_total / parallel_total);
+    return 0;
+}

@@ -1,0 +1,227 @@
+#include "tracking/tracking_driver.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "app/control_id.h"
+#include "app/frame_navigation.h"
+#include "app/message_box.h"
+#include "app/workspace.h"
+#include "tracking/tracked_box.h"
+#include "tracking/tracker_factory.h"
+#include "view/frame_drawing.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kSlots = Workspace::kTrackerSlots;
+
+// Sets a busy flag for the lifetime of the guard.
+class BusyFlag {
+  public:
+    explicit BusyFlag(std::atomic<bool>& flag) : flag_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+  private:
+    std::atomic<bool>& flag_;
+};
+
+class WaitCursor {
+  public:
+    explicit WaitCursor(Platform& platform) : platform_(platform) {
+        platform_.set_wait_cursor(true);
+    }
+    ~WaitCursor() { platform_.set_wait_cursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+  private:
+    Platform& platform_;
+};
+
+bool pass_refused(const Workspace& ws) {
+    const MediaState& media = ws.media;
+    return !media.open || media.current_frame >= media.frame_count - 1 ||
+           !ws.sequence.contains(media.current_frame + 1) || ws.tracking_busy || ws.busy_gt ||
+           ws.busy_export || ws.label_dialog_open || ws.modal_open || ws.displaying ||
+           ws.interpolation.interpolation_mode;
+}
+
+// The boxes of `frame` to track, in box order: the members of the selected trajectories
+// covering it, or else the new boxes.
+std::vector<int> boxes_to_track(const Workspace& ws, int frame) {
+    if (ws.selected_trajectories.any_active(frame)) {
+        return ws.selected_trajectories.member_boxes(ws.sequence, frame);
+    }
+    std::vector<int> chosen;
+    const FrameGt& gt = ws.sequence[frame];
+    for (int i = 0; i < gt.count(); ++i) {
+        if (gt.box(i).is_new) chosen.push_back(i);
+    }
+    return chosen;
+}
+
+cv::Rect2f rect_of(const GtBox& box) {
+    return {static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+            static_cast<float>(box.h)};
+}
+
+// The tracker of `slot`, created when the slot is empty; null when the slot does not exist or
+// no tracker of the chosen type can be made.
+zent::Tracker* tracker_for(Workspace& ws, int slot) {
+    if (slot < 0 || slot >= kSlots) return nullptr;
+    std::unique_ptr<zent::Tracker>& tracker = ws.trackers[slot];
+    if (!tracker) tracker = make_tracker(ws.options.tracker_type);
+    return tracker.get();
+}
+
+// A fresh pass: box j of `chosen` takes slot j, whatever it held before.
+std::vector<TrackerCall> bind_fresh(Workspace& ws, FrameGt& gt, const std::vector<int>& chosen) {
+    std::vector<TrackerCall> calls;
+    for (int j = 0; j < static_cast<int>(chosen.size()); ++j) {
+        const int b = chosen[j];
+        calls.push_back({tracker_for(ws, j), rect_of(gt.box(b))});
+        gt.set_tracker_slot(b, j);
+        gt.clear_modified(b);
+    }
+    return calls;
+}
+
+// A continuing pass: boxes without a slot take the free slots in order; boxes the user changed
+// restart their trackers; every other tracker goes on from its own state. A box for which no
+// slot is left keeps none, and is carried over unchanged.
+std::vector<TrackerCall> bind_continuing(Workspace& ws, FrameGt& gt,
+                                         const std::vector<int>& chosen) {
+    std::array<bool, kSlots> used{};
+    for (const int b : chosen) {
+        const int slot = gt.tracker_slot(b);
+        if (slot >= 0 && slot < kSlots) used[slot] = true;
+    }
+    std::vector<TrackerCall> calls;
+    int cursor = 0;
+    for (const int b : chosen) {
+        const int slot = gt.tracker_slot(b);
+        if (slot < 0) {
+            while (cursor < kSlots && used[cursor])
+                ++cursor;
+            if (cursor == kSlots) continue;
+            gt.set_tracker_slot(b, cursor);
+            used[cursor] = true;
+            calls.push_back({tracker_for(ws, cursor), rect_of(gt.box(b))});
+        } else if (gt.modified(b)) {
+            calls.push_back({tracker_for(ws, slot), rect_of(gt.box(b))});
+        }
+    }
+    return calls;
+}
+
+void start_trackers(Workspace& ws, FrameGt& gt, const std::vector<int>& chosen,
+                    TrackingExecution execution) {
+    const bool fresh = ws.last_tracked_frame != ws.media.current_frame;
+    std::vector<TrackerCall> calls =
+        fresh ? bind_fresh(ws, gt, chosen) : bind_continuing(ws, gt, chosen);
+    run_tracker_calls(calls, TrackerCallKind::kInitialize, ws.media.current_image, execution);
+}
+
+// Asks the tracker of every chosen box of `from` where its object is on the current image and
+// appends the results to `to`: tracked boxes shaped by the panel's rules, unchanged copies where
+// the tracker failed or there is none.
+void carry_boxes(Workspace& ws, const FrameGt& from, FrameGt& to, const std::vector<int>& chosen,
+                 TrackingExecution execution) {
+    std::vector<TrackerCall> calls;
+    for (const int b : chosen) {
+        const int slot = from.tracker_slot(b);
+        zent::Tracker* tracker = slot >= 0 && slot < kSlots ? ws.trackers[slot].get() : nullptr;
+        calls.push_back({tracker, cv::Rect2f()});
+    }
+    run_tracker_calls(calls, TrackerCallKind::kTrack, ws.media.current_image, execution);
+
+    TrackedBoxRules rules;
+    rules.fixed_scale = ws.options.fixed_scale;
+    rules.fixed_aspect_ratio = ws.options.fixed_aspect_ratio;
+    rules.min_object_size = ws.config.min_object_size;
+    for (std::size_t j = 0; j < chosen.size(); ++j) {
+        const int b = chosen[j];
+        const GtBox& previous = from.box(b);
+        const int slot = from.tracker_slot(b);
+        if (calls[j].succeeded) {
+            rules.aspect = from.aspect(b);
+            const BoxRect rect =
+                tracked_box(calls[j].box, {previous.x, previous.y, previous.w, previous.h}, rules);
+            // A result without area is not appended: the object's trajectory ends here.
+            to.append_new(previous.id, previous.difficult, slot, rect, previous.label,
+                          from.aspect(b));
+        } else {
+            GtBox copy = previous;
+            copy.is_new = true;
+            to.append_copy(copy, from.aspect(b), false, slot);
+        }
+    }
+}
+
+bool image_size_changed(const Workspace& ws, const cv::Size& before) {
+    const MediaKind kind = ws.media.kind;
+    return (kind == MediaKind::SingleImage || kind == MediaKind::ImageFolder) &&
+           ws.media.current_image.size() != before;
+}
+
+void show_advanced_frame(Workspace& ws) {
+    ws.panel.set_slider_position(kFrameSlider, ws.media.current_frame);
+}
+
+void run_pass(Workspace& ws, TrackingExecution execution) {
+    const int frame = ws.media.current_frame;
+    const std::vector<int> chosen = boxes_to_track(ws, frame);
+    // Refused before anything changes: the selected trajectories and their later boxes stay.
+    if (static_cast<int>(chosen.size()) > kSlots) {
+        message_box(ws, "Number of boxes exceeds the tracking limit (%d)!", kSlots);
+        return;
+    }
+    ws.selected_trajectories.truncate_after(ws.sequence, frame, ws.unsaved);
+    ws.selected_trajectories.clear();
+
+    if (chosen.empty()) {
+        if (!advance_frame(ws)) return;
+        show_advanced_frame(ws);
+        draw_frame(ws, ws.media.current_frame, false);
+        return;
+    }
+
+    FrameGt& current = ws.sequence[frame];
+    start_trackers(ws, current, chosen, execution);
+    const cv::Size size_before = ws.media.current_image.size();
+    if (advance_frame(ws)) {
+        show_advanced_frame(ws);
+        if (image_size_changed(ws, size_before)) {
+            message_box(ws, "Tracking not applied (image size changed)!");
+        } else {
+            const WaitCursor wait(ws.platform);
+            ws.last_tracked_frame = frame + 1;
+            carry_boxes(ws, current, ws.sequence[frame + 1], chosen, execution);
+        }
+    }
+
+    const int shown = ws.media.current_frame;
+    if (ws.sequence[shown].dirty()) ws.unsaved = true;
+    refresh_title(ws);
+    draw_frame(ws, shown, true);
+}
+
+}  // namespace
+
+void next_and_predict(Workspace& ws, TrackingExecution execution) {
+    if (pass_refused(ws)) return;
+    const BusyFlag busy(ws.tracking_busy);
+    // Held for the whole pass: the frame's boxes and image change under it, and code on the
+    // user-interface thread that draws only try-locks it.
+    const std::lock_guard lock(ws.worker.view_lock());
+    if (ws.trackers_stale) ws.clear_trackers();
+    run_pass(ws, execution);
+}
+
+}  // namespace velmora

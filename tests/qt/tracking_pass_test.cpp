@@ -1,0 +1,73 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QtTest>
+
+#include <mutex>
+
+#include "app/control_id.h"
+#include "support/temp_dir.h"
+#include "support/video_fixture.h"
+#include "velmora_dlg.h"
+
+using velmora::qt::CVelmoraDlg;
+
+// A person presses Enter on the real panel to carry a box to the next frame. The pass runs on
+// the view worker, so the panel keeps answering while it works.
+class TrackingPassTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void enter_carries_a_box_while_the_panel_stays_responsive() {
+        velmora::testing::TempDir dir;
+        const std::string path = dir.file("clip.avi");
+        QVERIFY(velmora::testing::write_video(path, "MJPG",
+                                              velmora::testing::moving_scene(6, {160, 120})));
+        CVelmoraDlg panel;
+        panel.platform().answer_pickers_with(
+            [&](const velmora::FileDialogRequest&) { return std::optional<std::string>(path); });
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTest::mouseClick(panel.control(velmora::kOpenVideo), Qt::LeftButton);
+        velmora::Workspace& ws = panel.workspace();
+        QTRY_VERIFY(ws.media.open);
+
+        auto* slider = qobject_cast<QSlider*>(panel.control(velmora::kFrameSlider));
+        auto* frame_field = qobject_cast<QLineEdit*>(panel.control(velmora::kFrameNumber));
+        QTRY_VERIFY(slider->isEnabled());
+        {
+            // Held until the panel has been used during the pass: the pass waits for it.
+            std::unique_lock view(ws.worker.view_lock());
+            ws.sequence[0].append_new(0, 0, -1, {40, 30, 50, 40}, "car");
+
+            slider->setFocus();
+            QTest::keyClick(slider, Qt::Key_Return);
+            QTRY_VERIFY(ws.tracking_busy);
+
+            auto* fixed_scale = qobject_cast<QCheckBox*>(panel.control(velmora::kFixedScale));
+            QTest::mouseClick(fixed_scale, Qt::LeftButton, {},
+                              QPoint(8, fixed_scale->height() / 2));
+            QVERIFY(ws.options.fixed_scale);
+            QTRY_VERIFY(!panel.control(velmora::kFixedAspectRatio)->isEnabled());
+            QCOMPARE(frame_field->text(), QString("0"));
+        }
+
+        QTRY_COMPARE(frame_field->text(), QString("1"));
+        QTRY_VERIFY(!ws.tracking_busy);
+        QTRY_COMPARE(slider->value(), 1);
+        QCOMPARE(ws.sequence[1].count(), 1);
+        QCOMPARE(ws.sequence[1].box(0).w, 50);  // Fixed Scale was on when the boxes moved
+        QCOMPARE(ws.sequence[1].box(0).h, 40);
+        QTRY_COMPARE(panel.platform().qt_image_window().widget().windowTitle(),
+                     QString("clip.avi (00000001*)"));
+        QTRY_VERIFY(panel.control(velmora::kGtSave)->isEnabled());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        ws.unsaved = false;
+        QTest::mouseClick(panel.control(velmora::kExit), Qt::LeftButton);
+        QVERIFY(!panel.isVisible());
+    }
+};
+
+QTEST_MAIN(TrackingPassTest)
+#include "tracking_pass_test.moc"
