@@ -21,8 +21,8 @@
 #include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/workspace.h"
-#include "support/headless_platform.h"
 #include "gt/frame_file_name.h"
+#include "support/headless_platform.h"
 
 namespace {
 

@@ -79,9 +79,9 @@ Score run(const TrackerEntry& entry, const Clip& clip) {
 std::vector<Clip> generatedClips() {
     std::vector<Clip> clips;
     for (const vt::SceneMotion motion : vt::allSceneMotions()) {
-        vt::SceneSpec spec;
-        spec.motion = motion;
-        vt::SyntheticSequence sequence = vt::makeSequence(spec);
+        vt::SceneSpec setup;
+        setup.motion = motion;
+        vt::SyntheticSequence sequence = vt::makeSequence(setup);
         clips.push_back(
             {vt::nameOf(motion), std::move(sequence.frames), std::move(sequence.truth), {}});
         clips.back().start = clips.back().truth[0];

@@ -97,12 +97,12 @@ struct TrackerFigures {
 }  // namespace
 
 int main() {
-    velmora::testing::SceneSpec spec;
-    spec.motion = velmora::testing::SceneMotion::kTranslation;
-    spec.frameCount = kPasses + 1;
-    spec.frameSize = kFrameSize;
-    spec.objectSize = {200, 160};
-    const velmora::testing::SyntheticSequence scene = velmora::testing::makeSequence(spec);
+    velmora::testing::SceneSpec setup;
+    setup.motion = velmora::testing::SceneMotion::kTranslation;
+    setup.frameCount = kPasses + 1;
+    setup.frameSize = kFrameSize;
+    setup.objectSize = {200, 160};
+    const velmora::testing::SyntheticSequence scene = velmora::testing::makeSequence(setup);
     const velmora::testing::TempDir dir;
     const std::string video = dir.file("tracking_pass.avi");
     if (!velmora::testing::write_video(video, "MJPG", scene.frames)) {

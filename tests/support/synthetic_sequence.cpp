@@ -48,55 +48,55 @@ cv::Point2f wander(double t, cv::Size frame, cv::Size2f margin) {
             static_cast<float>(frame.height / 2.0 + ay * std::sin(2 * kPi * t * 1.3 + 0.5))};
 }
 
-Pose poseAt(const SceneSpec& spec, int frame) {
+Pose poseAt(const SceneSpec& setup, int frame) {
     // Motion periods are tied to 200 frames so that shorter sequences move just as fast.
     const double t = frame / 200.0;
     // Paths keep clear of the border by the object's largest size over the sequence.
     const float largestGrowth =
-        std::max(1.0f, std::pow(spec.growth, static_cast<float>(spec.frameCount - 1)));
-    const cv::Size2f object(static_cast<float>(spec.objectSize.width) * largestGrowth,
-                            static_cast<float>(spec.objectSize.height) * largestGrowth);
+        std::max(1.0f, std::pow(setup.growth, static_cast<float>(setup.frameCount - 1)));
+    const cv::Size2f object(static_cast<float>(setup.objectSize.width) * largestGrowth,
+                            static_cast<float>(setup.objectSize.height) * largestGrowth);
     Pose pose;
-    switch (spec.motion) {
+    switch (setup.motion) {
         case SceneMotion::kTranslation:
-            pose.centre = wander(t, spec.frameSize, object * 0.75f);
+            pose.centre = wander(t, setup.frameSize, object * 0.75f);
             break;
         case SceneMotion::kScale:
             pose.scale = std::pow(2.0, std::sin(2 * kPi * t));
-            pose.centre = wander(t * 0.3, spec.frameSize, object * 1.1f);
+            pose.centre = wander(t * 0.3, setup.frameSize, object * 1.1f);
             break;
         case SceneMotion::kRotation:
             pose.angleDegrees = 20.0 * std::sin(4 * kPi * t);
-            pose.centre = wander(t * 0.5, spec.frameSize, object * 0.9f);
+            pose.centre = wander(t * 0.5, setup.frameSize, object * 0.9f);
             break;
         case SceneMotion::kOcclusion: {
             // The object drifts downwards; from frame 90 to 109 a static bar hides its left
             // third, which the object moves along but never out of.
-            const float x = spec.frameSize.width / 2.0f;
+            const float x = setup.frameSize.width / 2.0f;
             const float top = object.height * 0.75f;
-            const float travel = spec.frameSize.height - 2 * top;
+            const float travel = setup.frameSize.height - 2 * top;
             pose.centre = {x, top + travel * static_cast<float>(std::min(1.0, t))};
             if (frame >= 90 && frame < 110) {
                 const int left = static_cast<int>(std::lround(x - object.width / 2));
-                pose.occluder = {left, 0, spec.objectSize.width / 3, spec.frameSize.height};
+                pose.occluder = {left, 0, setup.objectSize.width / 3, setup.frameSize.height};
             }
             break;
         }
         case SceneMotion::kIllumination:
             pose.brightness = 40.0 * std::sin(4 * kPi * t);
-            pose.centre = wander(t * 0.5, spec.frameSize, object * 0.75f);
+            pose.centre = wander(t * 0.5, setup.frameSize, object * 0.75f);
             break;
         case SceneMotion::kFastMotion: {
             // 20 pixels per frame across, bouncing off the sides; slow drift up and down.
-            const double span = spec.frameSize.width - 1.5 * object.width;
+            const double span = setup.frameSize.width - 1.5 * object.width;
             const double travelled = std::fmod(20.0 * frame, 2 * span);
             const double across = travelled < span ? travelled : 2 * span - travelled;
             pose.centre = {static_cast<float>(0.75 * object.width + across),
-                           wander(t * 0.5, spec.frameSize, object * 0.75f).y};
+                           wander(t * 0.5, setup.frameSize, object * 0.75f).y};
             break;
         }
     }
-    pose.scale *= std::pow(static_cast<double>(spec.growth), frame);
+    pose.scale *= std::pow(static_cast<double>(setup.growth), frame);
     return pose;
 }
 
@@ -127,24 +127,24 @@ std::string nameOf(SceneMotion motion) {
     return "unknown";
 }
 
-SyntheticSequence makeSequence(const SceneSpec& spec) {
-    cv::RNG rng(spec.seed);
-    const cv::Mat background = makeTexture(spec.frameSize, rng, 24);
-    const cv::Mat object = makeTexture(spec.objectSize * kTextureScale, rng, 5);
-    const cv::Mat occluder = makeTexture(spec.frameSize, rng, 40);
+SyntheticSequence makeSequence(const SceneSpec& setup) {
+    cv::RNG rng(setup.seed);
+    const cv::Mat background = makeTexture(setup.frameSize, rng, 24);
+    const cv::Mat object = makeTexture(setup.objectSize * kTextureScale, rng, 5);
+    const cv::Mat occluder = makeTexture(setup.frameSize, rng, 40);
     const cv::Mat opaque(object.size(), CV_8U, cv::Scalar(255));
     const cv::Point2f textureCentre(object.cols / 2.0f, object.rows / 2.0f);
 
     SyntheticSequence sequence;
     cv::Mat warped, alpha, coverage, uncovered;
-    for (int frame = 0; frame < spec.frameCount; ++frame) {
-        const Pose pose = poseAt(spec, frame);
+    for (int frame = 0; frame < setup.frameCount; ++frame) {
+        const Pose pose = poseAt(setup, frame);
         cv::Mat placement =
             cv::getRotationMatrix2D(textureCentre, pose.angleDegrees, pose.scale / kTextureScale);
         placement.at<double>(0, 2) += pose.centre.x - textureCentre.x;
         placement.at<double>(1, 2) += pose.centre.y - textureCentre.y;
-        cv::warpAffine(object, warped, placement, spec.frameSize, cv::INTER_LINEAR);
-        cv::warpAffine(opaque, alpha, placement, spec.frameSize, cv::INTER_LINEAR);
+        cv::warpAffine(object, warped, placement, setup.frameSize, cv::INTER_LINEAR);
+        cv::warpAffine(opaque, alpha, placement, setup.frameSize, cv::INTER_LINEAR);
 
         // Antialiased edges: each pixel mixes object and background by its coverage.
         alpha.convertTo(coverage, CV_32F, 1.0 / 255);
@@ -153,11 +153,11 @@ SyntheticSequence makeSequence(const SceneSpec& spec) {
         cv::blendLinear(warped, background, coverage, uncovered, image);
         if (!pose.occluder.empty()) occluder(pose.occluder).copyTo(image(pose.occluder));
         image += cv::Scalar::all(pose.brightness);  // saturates at 0 and 255
-        if (spec.gray) cv::cvtColor(image, image, cv::COLOR_BGR2GRAY);
+        if (setup.gray) cv::cvtColor(image, image, cv::COLOR_BGR2GRAY);
         sequence.frames.push_back(image);
 
-        const float width = static_cast<float>(spec.objectSize.width * pose.scale);
-        const float height = static_cast<float>(spec.objectSize.height * pose.scale);
+        const float width = static_cast<float>(setup.objectSize.width * pose.scale);
+        const float height = static_cast<float>(setup.objectSize.height * pose.scale);
         sequence.truth.emplace_back(pose.centre.x - width / 2, pose.centre.y - height / 2, width,
                                     height);
     }
@@ -165,12 +165,12 @@ SyntheticSequence makeSequence(const SceneSpec& spec) {
 }
 
 SceneSpec smallScene(SceneMotion motion, int frameCount) {
-    SceneSpec spec;
-    spec.motion = motion;
-    spec.frameCount = frameCount;
-    spec.frameSize = {320, 240};
-    spec.objectSize = {60, 48};
-    return spec;
+    SceneSpec setup;
+    setup.motion = motion;
+    setup.frameCount = frameCount;
+    setup.frameSize = {320, 240};
+    setup.objectSize = {60, 48};
+    return setup;
 }
 
 double intersectionOverUnion(const cv::Rect_<float>& a, const cv::Rect_<float>& b) {

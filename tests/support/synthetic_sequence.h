@@ -32,13 +32,13 @@ struct SceneSpec {
 };
 
 // Frames of a textured object over a textured background with the object's exact box per
-// frame (its unrotated extent around its centre). Same spec, same pixels.
+// frame (its unrotated extent around its centre). Same setup, same pixels.
 struct SyntheticSequence {
     std::vector<cv::Mat> frames;
     std::vector<cv::Rect_<float>> truth;
 };
 
-SyntheticSequence makeSequence(const SceneSpec& spec);
+SyntheticSequence makeSequence(const SceneSpec& setup);
 
 // A 320 x 240 scene with a 60 x 48 object: small enough for a unit test to track quickly.
 SceneSpec smallScene(SceneMotion motion, int frameCount);

@@ -334,10 +334,10 @@ TEST_P(SskcfTrackingTest, FollowsTheObjectWithSizeChangesFromTheCorrelationTrack
 }
 
 vt::SceneSpec scene(vt::SceneMotion motion, float growth = 1.0f, bool gray = false) {
-    vt::SceneSpec spec = vt::smallScene(motion, 60);
-    spec.growth = growth;
-    spec.gray = gray;
-    return spec;
+    vt::SceneSpec setup = vt::smallScene(motion, 60);
+    setup.growth = growth;
+    setup.gray = gray;
+    return setup;
 }
 
 // clang-format off

@@ -81,9 +81,9 @@ class TrackingDriverTest : public testing::WorkspaceFixture {
         initialize_panel(ws);
     }
 
-    // Writes `spec`'s frames as a video and opens it; the worker is stopped.
-    void open_scene(const SceneSpec& spec) {
-        scene = testing::makeSequence(spec);
+    // Writes `setup`'s frames as a video and opens it; the worker is stopped.
+    void open_scene(const SceneSpec& setup) {
+        scene = testing::makeSequence(setup);
         const std::string path = dir.file("scene.avi");
         ASSERT_TRUE(testing::write_video(path, "MJPG", scene.frames));
         frames = testing::decode_all(path);
