@@ -5,6 +5,8 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include "tracking/shared_lk_frames.h"
+
 namespace velmora {
 
 namespace {
@@ -43,6 +45,7 @@ std::vector<std::vector<std::size_t>> calls_by_tracker(const std::vector<Tracker
 
 void run_tracker_calls(std::vector<TrackerCall>& calls, TrackerCallKind kind, const cv::Mat& image,
                        TrackingExecution execution) {
+    const SharedLkFrames shared(calls, image);
     if (execution == TrackingExecution::kSequential) {
         for (TrackerCall& call : calls)
             run_call(call, kind, image);

@@ -1,15 +1,6 @@
 #include "tracking/lk/lk_model.h"
 
-#include <opencv2/video/tracking.hpp>
-
 namespace velmora {
-
-void buildFlowPyramid(const cv::Mat& gray, std::vector<cv::Mat>& pyramid,
-                      const LKTrackerParams& params) {
-    cv::buildOpticalFlowPyramid(gray, pyramid, cv::Size(params.max_win, params.max_win),
-                                params.pyr_levels, true, cv::BORDER_REFLECT_101,
-                                cv::BORDER_CONSTANT, true);
-}
 
 std::array<cv::Point2f, 4> cornersOf(const cv::Rect_<float>& box) {
     return {cv::Point2f(box.x, box.y), cv::Point2f(box.x + box.width, box.y),
@@ -17,12 +8,10 @@ std::array<cv::Point2f, 4> cornersOf(const cv::Rect_<float>& box) {
             cv::Point2f(box.x, box.y + box.height)};
 }
 
-void LkModel::initialise(const cv::Mat& frameGray, const cv::Rect_<float>& objectBox,
+void LkModel::initialise(const LkFramePtr& seenOn, const cv::Rect_<float>& objectBox,
                          const std::vector<cv::Point2f>& points, int gridRows, int gridCols,
-                         const zent::CTypedMatrix<unsigned char>& cells,
-                         const LKTrackerParams& params) {
-    frameGray.copyTo(gray);
-    buildFlowPyramid(gray, pyramid, params);
+                         const zent::CTypedMatrix<unsigned char>& cells) {
+    frame = seenOn;
     box = objectBox;
     corners = cornersOf(box);
     grid = points;

@@ -6,21 +6,15 @@
 #include <opencv2/core/mat.hpp>
 #include <opencv2/core/types.hpp>
 
-#include "tracking/lk/lk_tracker_params.h"
+#include "tracking/lk/lk_frame.h"
 #include "zent/typed_matrix.h"
 
 namespace velmora {
 
-// Builds the flow pyramid of a gray image (with derivatives, window max_win, pyr_levels).
-// Reuses the buffers already in `pyramid` when the size is unchanged.
-void buildFlowPyramid(const cv::Mat& gray, std::vector<cv::Mat>& pyramid,
-                      const LKTrackerParams& params);
-
-// The object as seen on one frame: the frame, its pyramid, the box with its corners and the
+// The object as seen on one frame: the frame, the box with its corners and the
 // grid of points with their inlier (0) / outlier (1) cells.
 struct LkModel {
-    cv::Mat gray;
-    std::vector<cv::Mat> pyramid;
+    LkFramePtr frame;
     cv::Rect_<float> box;
     std::array<cv::Point2f, 4> corners;  // top-left, top-right, bottom-right, bottom-left
     std::vector<cv::Point2f> grid;
@@ -30,9 +24,9 @@ struct LkModel {
     float stepX = 0.0f;
     float stepY = 0.0f;
 
-    void initialise(const cv::Mat& frameGray, const cv::Rect_<float>& objectBox,
+    void initialise(const LkFramePtr& seenOn, const cv::Rect_<float>& objectBox,
                     const std::vector<cv::Point2f>& points, int gridRows, int gridCols,
-                    const zent::CTypedMatrix<unsigned char>& cells, const LKTrackerParams& params);
+                    const zent::CTypedMatrix<unsigned char>& cells);
 };
 
 std::array<cv::Point2f, 4> cornersOf(const cv::Rect_<float>& box);

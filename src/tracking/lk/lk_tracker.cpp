@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "tracking/lk/lk_mask.h"
 #include "tracking/lk/lk_validation.h"
@@ -34,36 +35,32 @@ void LKTracker::setParams(const void* params) {
 }
 
 bool LKTracker::init(const cv::Mat& image, const cv::Rect_<float>& box) {
+    const LkFramePtr prepared = std::exchange(prepared_, nullptr);
     const cv::Rect_<float> clipped =
         box & cv::Rect_<float>(0.0f, 0.0f, static_cast<float>(image.cols),
                                static_cast<float>(image.rows));
     if (clipped.width < kMinInitSide || clipped.height < kMinInitSide) return false;
     box_ = prevBox_ = gridBox_ = clipped;
-    cv::Mat frameGray;  // a fresh buffer: the pyramids and models never see it change
-    zent::toGray(image, frameGray, params_.equalize_hist);
-    gray_ = frameGray;
+    frame_ = previous_ = frameOf(image, prepared);
 
     const cv::Rect rounded = roundHalfUp(box_);
     grid_ = buildGrid(rounded, gridSteps(rounded.width, rounded.height, params_));
     mask_.create(grid_.rows, grid_.cols, 0);
-    initial_.initialise(gray_, box_, grid_.points, grid_.rows, grid_.cols, mask_, params_);
-    reference_.initialise(gray_, box_, grid_.points, grid_.rows, grid_.cols, mask_, params_);
-    buildFlowPyramid(gray_, previousPyramid_, params_);
+    initial_.initialise(frame_, box_, grid_.points, grid_.rows, grid_.cols, mask_);
+    reference_.initialise(frame_, box_, grid_.points, grid_.rows, grid_.cols, mask_);
     corners_ = initial_.corners;
     maxDisplacement_ = 0.0;
     return true;
 }
 
 bool LKTracker::update(const cv::Mat& image, cv::Rect_<float>& box) {
-    if (image.empty() || image.size() != gray_.size()) {
+    const LkFramePtr prepared = std::exchange(prepared_, nullptr);
+    if (image.empty() || image.size() != frame_->gray.size()) {
         box = box_;  // a frame of another size cannot be compared with the last one
         return false;
     }
-    cv::Mat frameGray;
-    zent::toGray(image, frameGray, params_.equalize_hist);
-    gray_ = frameGray;
-    buildFlowPyramid(gray_, currentPyramid_, params_);
-    flow_.compute(previousPyramid_, currentPyramid_, grid_.points,
+    frame_ = frameOf(image, prepared);
+    flow_.compute(previous_->pyramid, frame_->pyramid, grid_.points,
                   flowWindowSide(box_, maxDisplacement_, params_), false, params_);
 
     const float medianError = medianInlierError();
@@ -85,12 +82,18 @@ bool LKTracker::update(const cv::Mat& image, cv::Rect_<float>& box) {
         refreshReference();
     }
     if (moved) {
-        std::swap(previousPyramid_, currentPyramid_);
+        previous_ = frame_;
         const cv::Point2f shift = centreOf(box_) - centreOf(prevBox_);
         maxDisplacement_ = std::max(maxDisplacement_, std::hypot<double>(shift.x, shift.y));
     }
     box = box_;
     return moved.has_value();
+}
+
+LkFramePtr LKTracker::frameOf(const cv::Mat& image, const LkFramePtr& prepared) const {
+    if (prepared && prepared->recipe == recipeOf(params_) && prepared->gray.size() == image.size())
+        return prepared;
+    return makeLkFrame(image, params_);
 }
 
 float LKTracker::medianInlierError() const {
@@ -203,8 +206,8 @@ bool LKTracker::correctDrift() {
         mask_.elementCount() != cellCount)
         return false;
     driftFlow_.points = grid_.points;
-    driftFlow_.compute(reference_.pyramid, currentPyramid_, reference_.grid, kDriftWindow, true,
-                       params_);
+    driftFlow_.compute(reference_.frame->pyramid, frame_->pyramid, reference_.grid, kDriftWindow,
+                       true, params_);
     zent::CTypedMatrix<unsigned char> support(grid_.rows, grid_.cols, 0);
     for (size_t i = 0; i < cellCount; ++i)
         support.data[i] = reference_.mask.data[i] == 0 && driftFlow_.valid[i] ? 1 : 0;
@@ -231,12 +234,12 @@ void LKTracker::refreshReference() {
     const size_t inliers = std::count(mask_.data, mask_.data + cellCount, 0);
     if (inliers < params_.min_model_support * static_cast<double>(cellCount)) return;
     const double referenceMean =
-        zent::regionMeanStdDev(reference_.gray, roundHalfUp(reference_.box)).mean;
-    const double currentMean = zent::regionMeanStdDev(gray_, roundHalfUp(box_)).mean;
+        zent::regionMeanStdDev(reference_.frame->gray, roundHalfUp(reference_.box)).mean;
+    const double currentMean = zent::regionMeanStdDev(frame_->gray, roundHalfUp(box_)).mean;
     double sizeRatio = (box_.width + box_.height) / (reference_.box.width + reference_.box.height);
     if (sizeRatio < 1.0) sizeRatio = 1.0 / sizeRatio;
     if (std::abs(referenceMean - currentMean) < kSameBrightness && sizeRatio < kSameSize) return;
-    reference_.initialise(gray_, box_, grid_.points, grid_.rows, grid_.cols, mask_, params_);
+    reference_.initialise(frame_, box_, grid_.points, grid_.rows, grid_.cols, mask_);
 }
 
 void LKTracker::setBox(const cv::Rect_<float>& newBox, const LkModel& model,

@@ -7,6 +7,7 @@
 #include <opencv2/core/types.hpp>
 
 #include "tracking/lk/lk_flow.h"
+#include "tracking/lk/lk_frame.h"
 #include "tracking/lk/lk_grid.h"
 #include "tracking/lk/lk_model.h"
 #include "tracking/lk/lk_motion.h"
@@ -32,6 +33,11 @@ class LKTracker : public zent::Tracker {
     const PointGrid& grid() const { return grid_; }
     const zent::CTypedMatrix<unsigned char>& mask() const { return mask_; }
 
+    // The next init or update takes `frame`, made by the caller from that call's image, instead
+    // of preparing the image itself; so trackers on the same image prepare it once. A frame of
+    // another recipe or size is not taken. Null withdraws a frame not yet taken.
+    void usePreparedFrame(LkFramePtr frame) { prepared_ = std::move(frame); }
+
   protected:
     // Fails when the box, clipped to the image, is under 10 pixels wide or high.
     bool init(const cv::Mat& image, const cv::Rect_<float>& box) override;
@@ -40,6 +46,7 @@ class LKTracker : public zent::Tracker {
     bool update(const cv::Mat& image, cv::Rect_<float>& box) override;
 
   private:
+    LkFramePtr frameOf(const cv::Mat& image, const LkFramePtr& prepared) const;
     float medianInlierError() const;
     void dropLargeErrors(float medianError);
     bool splitPairs();
@@ -53,9 +60,9 @@ class LKTracker : public zent::Tracker {
     cv::Rect_<float> box_;
     cv::Rect_<float> prevBox_;
     cv::Rect_<float> gridBox_;
-    cv::Mat gray_;
-    std::vector<cv::Mat> previousPyramid_;
-    std::vector<cv::Mat> currentPyramid_;
+    LkFramePtr frame_;     // the frame of the last call
+    LkFramePtr previous_;  // the last frame whose motion was accepted
+    LkFramePtr prepared_;
     PointGrid grid_;
     LkFlow flow_;  // its points are the grid's positions in the current frame
     zent::CTypedMatrix<unsigned char> mask_;
