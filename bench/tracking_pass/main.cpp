@@ -1,16 +1,22 @@
 // Next & Predict as the user feels it: 20 boxes on a generated 1920x1080 video carried by 30
-// tracking passes in a row (frame loading, trackers, drawing), with each tracker type. Two
-// workspaces carry the same boxes, one calling the trackers of a pass one after the other, one
-// on all cores; they take turns pass by pass so that both see the same machine load.
+// tracking passes in a row (frame loading, trackers, drawing), with each tracker type. Three
+// workspaces carry the same boxes: one calls the trackers of a pass one after the other on one
+// core, one calls them one after the other but lets OpenCV spread each call's own loops over
+// the cores, one runs different trackers on all cores at once. They take turns pass by pass so
+// that all see the same machine load.
 //
 // RESULT pass_ms_sskcf     median time of one pass with "Tracker1 (robust)", trackers in parallel
 // RESULT pass_ms_lk        the same with "Tracker2 (accurate)"
-// RESULT parallel_speedup  sequential pass time / parallel pass time, both trackers together
+// RESULT parallel_speedup  one-core sequential pass time / parallel pass time, both trackers
 // RESULT parallel_speedup_sskcf, parallel_speedup_lk   the same per tracker type
+// RESULT threaded_sequential_speedup[_sskcf|_lk]   sequential pass time with OpenCV's own
+//                          threads / parallel pass time: what running trackers side by side adds
+//                          to the cores OpenCV already uses inside one tracker
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,11 +93,14 @@ class Session {
     TrackingExecution execution_;
 };
 
+constexpr TrackingExecution kExecutions[] = {
+    TrackingExecution::kOneCore, TrackingExecution::kSequential, TrackingExecution::kParallel};
+constexpr int kExecutionCount = 3;
+
 struct TrackerFigures {
     const char* name;
     int type;
-    std::vector<double> sequential;
-    std::vector<double> parallel;
+    std::vector<double> times[kExecutionCount];  // pass times, in the order of kExecutions
 };
 
 }  // namespace
@@ -113,42 +122,46 @@ int main() {
     std::printf("%zu boxes, %d passes, %d rounds, OpenCV threads %d\n", boxes.size(), kPasses,
                 kRounds, cv::getNumThreads());
 
-    TrackerFigures figures[] = {{"sskcf", velmora::kRobustTracker, {}, {}},
-                                {"lk", velmora::kAccurateTracker, {}, {}}};
+    TrackerFigures figures[] = {{"sskcf", velmora::kRobustTracker, {}},
+                                {"lk", velmora::kAccurateTracker, {}}};
     for (int round = 0; round < kRounds; ++round) {
         for (TrackerFigures& tracker : figures) {
-            // The two executions take turns pass by pass, each going first every other time.
-            Session sequential(video, tracker.type, boxes, TrackingExecution::kSequential);
-            Session parallel(video, tracker.type, boxes, TrackingExecution::kParallel);
+            std::vector<std::unique_ptr<Session>> sessions;
+            for (const TrackingExecution execution : kExecutions)
+                sessions.push_back(
+                    std::make_unique<Session>(video, tracker.type, boxes, execution));
+            // The executions take turns pass by pass, each going first every third time.
             for (int pass = 0; pass < kPasses; ++pass) {
-                if (pass % 2 == 0) {
-                    tracker.sequential.push_back(sequential.pass());
-                    tracker.parallel.push_back(parallel.pass());
-                } else {
-                    tracker.parallel.push_back(parallel.pass());
-                    tracker.sequential.push_back(sequential.pass());
+                for (int turn = 0; turn < kExecutionCount; ++turn) {
+                    const int e = (pass + turn) % kExecutionCount;
+                    tracker.times[e].push_back(sessions[e]->pass());
                 }
             }
-            const int count = static_cast<int>(boxes.size());
-            if (!sequential.carried_every_box(count) || !parallel.carried_every_box(count)) {
-                std::fprintf(stderr, "passes did not carry every box to frame %d\n", kPasses);
-                return 1;
+            for (const std::unique_ptr<Session>& session : sessions) {
+                if (!session->carried_every_box(static_cast<int>(boxes.size()))) {
+                    std::fprintf(stderr, "passes did not carry every box to frame %d\n", kPasses);
+                    return 1;
+                }
             }
         }
     }
 
-    double sequential_total = 0.0;
-    double parallel_total = 0.0;
+    double totals[kExecutionCount] = {};
     for (const TrackerFigures& tracker : figures) {
-        const double sequential = median(tracker.sequential);
-        const double parallel = median(tracker.parallel);
-        sequential_total += sequential;
-        parallel_total += parallel;
-        std::printf("%s: sequential pass %.1f ms, parallel pass %.1f ms\n", tracker.name,
-                    sequential, parallel);
+        double medians[kExecutionCount];
+        for (int e = 0; e < kExecutionCount; ++e) {
+            medians[e] = median(tracker.times[e]);
+            totals[e] += medians[e];
+        }
+        const auto [one_core, sequential, parallel] = medians;
+        std::printf("%s: one-core pass %.1f ms, sequential pass %.1f ms, parallel pass %.1f ms\n",
+                    tracker.name, one_core, sequential, parallel);
         std::printf("RESULT pass_ms_%s=%.1f\n", tracker.name, parallel);
-        std::printf("RESULT parallel_speedup_%s=%.2f\n", tracker.name, sequential / parallel);
+        std::printf("RESULT parallel_speedup_%s=%.2f\n", tracker.name, one_core / parallel);
+        std::printf("RESULT threaded_sequential_speedup_%s=%.2f\n", tracker.name,
+                    sequential / parallel);
     }
-    std::printf("RESULT parallel_speedup=%.2f\n", sequential_total / parallel_total);
+    std::printf("RESULT parallel_speedup=%.2f\n", totals[0] / totals[2]);
+    std::printf("RESULT threaded_sequential_speedup=%.2f\n", totals[1] / totals[2]);
     return 0;
 }

@@ -45,8 +45,17 @@ std::vector<std::vector<std::size_t>> calls_by_tracker(const std::vector<Tracker
 
 void run_tracker_calls(std::vector<TrackerCall>& calls, TrackerCallKind kind, const cv::Mat& image,
                        TrackingExecution execution) {
+    if (execution == TrackingExecution::kOneCore) {
+        // Inside a parallel loop OpenCV runs every loop of the calls serially.
+        cv::parallel_for_(cv::Range(0, 1), [&](const cv::Range&) {
+            run_tracker_calls(calls, kind, image, TrackingExecution::kSequential);
+        });
+        return;
+    }
     const SharedLkFrames shared(calls, image);
-    if (execution == TrackingExecution::kSequential) {
+    const std::vector<std::vector<std::size_t>> groups = calls_by_tracker(calls);
+    // A lone tracker keeps OpenCV's loops spread over the cores.
+    if (execution == TrackingExecution::kSequential || groups.size() < 2) {
         for (TrackerCall& call : calls)
             run_call(call, kind, image);
         return;
@@ -54,7 +63,6 @@ void run_tracker_calls(std::vector<TrackerCall>& calls, TrackerCallKind kind, co
     for (TrackerCall& call : calls) {
         if (!call.tracker) call.succeeded = false;
     }
-    const std::vector<std::vector<std::size_t>> groups = calls_by_tracker(calls);
     // One stripe per tracker. While this loop runs, OpenCV runs the trackers' own parallel
     // loops serially, so the cores are shared between trackers, not oversubscribed.
     cv::parallel_for_(

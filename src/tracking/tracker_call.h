@@ -9,10 +9,12 @@
 
 namespace velmora {
 
-// How the tracker calls of one pass run. Both give the same results.
+// How the tracker calls of one pass run. All give the same results.
 enum class TrackingExecution {
     kParallel,    // different trackers on all cores at once
-    kSequential,  // one call after the other, in list order
+    kSequential,  // one call after the other, in list order; OpenCV may spread a call's own loops
+    kOneCore,     // one call after the other with OpenCV's loops kept on the calling thread: the
+                  // reference a parallel pass's speed-up is measured against
 };
 
 enum class TrackerCallKind { kInitialize, kTrack };

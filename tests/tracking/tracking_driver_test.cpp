@@ -538,7 +538,7 @@ TEST_P(TrackingExecutionTest, ParallelAndSequentialPassesGiveTheSameBoxes) {
     other.worker.stop_worker();
     ws.options.tracker_type = other.options.tracker_type = GetParam();
 
-    run_session(ws, TrackingExecution::kSequential);
+    run_session(ws, TrackingExecution::kOneCore);
     run_session(other, TrackingExecution::kParallel);
 
     ASSERT_EQ(ws.media.current_frame, 8);
