@@ -11,8 +11,8 @@
 
 namespace velmora {
 
-// The object as seen on one frame: the frame, the box with its corners and the
-// grid of points with their inlier (0) / outlier (1) cells.
+// The object as seen on one frame: the frame, the box with its corners and the grid of points
+// with their inlier (0) / outlier (1) cells.
 struct LkModel {
     LkFramePtr frame;
     cv::Rect_<float> box;
