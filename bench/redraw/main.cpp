@@ -2,8 +2,6 @@
 // cross-hair, hand-over to the window) against a bare copy of the frame, in the same run; and
 // the time from a pointer movement queued by the image window to the frame the view worker
 // hands back to it.
-#include <algorithm>
-#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -13,11 +11,14 @@
 #include <opencv2/core.hpp>
 
 #include "app/workspace.h"
+#include "support/timing.h"
 #include "view/frame_drawing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using velmora::bench::Clock;
+using velmora::bench::median;
+using velmora::bench::ms_since;
 
 // Keeps a reference to the last frame handed over, as the real window does, and counts them.
 class HoldingWindow : public velmora::ImageWindow {
@@ -92,15 +93,6 @@ class BenchPlatform : public velmora::Platform {
     HoldingWindow window_;
 };
 
-double milliseconds_since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -128,12 +120,12 @@ int main() {
     for (int round = 0; round < kRounds; ++round) {
         auto start = Clock::now();
         ws.media.current_image.copyTo(copy_target);
-        copy_ms.push_back(milliseconds_since(start));
+        copy_ms.push_back(ms_since(start));
 
         const cv::Point pointer(200 + (round * 5) % 1500, 100 + (round * 3) % 900);
         start = Clock::now();
         velmora::draw_hover(ws, pointer, false);
-        hover_ms.push_back(milliseconds_since(start));
+        hover_ms.push_back(ms_since(start));
     }
 
     const double copy = median(copy_ms);
@@ -151,7 +143,7 @@ int main() {
         ws.worker.on_pointer(velmora::pointer::kMove, 200 + (round * 7) % 1500,
                              100 + (round * 11) % 900, 0);
         platform.window().wait_past(shown);
-        move_ms.push_back(milliseconds_since(start));
+        move_ms.push_back(ms_since(start));
     }
     ws.worker.stop_worker();
     std::printf("RESULT move_to_screen_ms=%.3f\n", median(move_ms));

@@ -13,8 +13,6 @@
 //                          threads / parallel pass time: what running trackers side by side adds
 //                          to the cores OpenCV already uses inside one tracker
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -27,25 +25,23 @@
 #include "support/headless_platform.h"
 #include "support/synthetic_sequence.h"
 #include "support/temp_dir.h"
+#include "support/timing.h"
 #include "support/video_fixture.h"
 #include "tracking/tracker_factory.h"
 #include "tracking/tracking_driver.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using velmora::TrackingExecution;
+using velmora::bench::Clock;
+using velmora::bench::median;
+using velmora::bench::ms_since;
 
 constexpr int kPasses = 30;
 constexpr int kBoxes = 20;
 constexpr int kRounds = 3;
 const cv::Size kFrameSize(1920, 1080);
 const cv::Size kBoxSize(120, 96);
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The moving object's box and, on a grid over the rest of the frame, boxes on the textured
 // background.
@@ -80,7 +76,7 @@ class Session {
     double pass() {
         const Clock::time_point start = Clock::now();
         velmora::next_and_predict(ws_, execution_);
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        return ms_since(start);
     }
 
     bool carried_every_box(int boxes) const {
