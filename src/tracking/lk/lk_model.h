@@ -14,7 +14,7 @@ namespace velmora {
 // The object as seen on one frame: the frame, the box with its corners and the grid of points
 // with their inlier (0) / outlier (1) cells.
 struct LkModel {
-    LkFramePtr frame;
+    LkFramePtr frame;  // null for a model used through its box and grid only
     cv::Rect_<float> box;
     std::array<cv::Point2f, 4> corners;  // top-left, top-right, bottom-right, bottom-left
     std::vector<cv::Point2f> grid;

@@ -46,7 +46,9 @@ bool LKTracker::init(const cv::Mat& image, const cv::Rect_<float>& box) {
     const cv::Rect rounded = roundHalfUp(box_);
     grid_ = buildGrid(rounded, gridSteps(rounded.width, rounded.height, params_));
     mask_.create(grid_.rows, grid_.cols, 0);
-    initial_.initialise(frame_, box_, grid_.points, grid_.rows, grid_.cols, mask_);
+    // The initial model is used through its box and grid only; holding its frame would keep
+    // a whole-frame pyramid alive for the tracker's lifetime.
+    initial_.initialise(nullptr, box_, grid_.points, grid_.rows, grid_.cols, mask_);
     reference_.initialise(frame_, box_, grid_.points, grid_.rows, grid_.cols, mask_);
     corners_ = initial_.corners;
     maxDisplacement_ = 0.0;
