@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 namespace velmora {
 
@@ -10,15 +11,33 @@ int AutoIdTable::find(const std::string& label) const {
     return it == labels_.end() ? -1 : static_cast<int>(it - labels_.begin());
 }
 
-int AutoIdTable::next_id(const std::string& label) {
-    const int index = find(label);
+namespace {
+
+std::unordered_set<int> ids_of(const std::string& label, const GtSequence& sequence) {
+    std::unordered_set<int> ids;
+    for (const FrameGt& frame : sequence.frames) {
+        for (const GtBox& box : frame.boxes()) {
+            if (box.id >= 0 && box.label == label) ids.insert(box.id);
+        }
+    }
+    return ids;
+}
+
+}  // namespace
+
+int AutoIdTable::next_id(const std::string& label, const GtSequence& in_use) {
+    int index = find(label);
     if (index < 0) {
         labels_.push_back(label);
-        counters_.push_back(1);
-        return 0;
+        counters_.push_back(0);
+        index = static_cast<int>(labels_.size()) - 1;
     }
-    const int id = counters_[index];
-    if (id < std::numeric_limits<int>::max()) ++counters_[index];
+    constexpr int kLargest = std::numeric_limits<int>::max();
+    const std::unordered_set<int> taken = ids_of(label, in_use);
+    int id = counters_[index];
+    while (id < kLargest && taken.count(id) != 0)
+        ++id;
+    counters_[index] = id < kLargest ? id + 1 : kLargest;
     return id;
 }
 

@@ -10,8 +10,10 @@ namespace velmora {
 // Per-label counters of the AutoID label mode: the next object ID each label hands out.
 class AutoIdTable {
   public:
-    // Returns the next ID of `label` and advances its counter; a new label starts at 0.
-    int next_id(const std::string& label);
+    // Returns the next ID of `label` and advances its counter past it; a new label starts at 0.
+    // An ID that `label` already carries somewhere in `in_use` (say one typed by hand) is
+    // skipped, so the handed-out ID never names an object that exists.
+    int next_id(const std::string& label, const GtSequence& in_use);
     // Recomputes every counter as one more than the largest ID the label carries anywhere.
     void rebuild(const GtSequence& sequence);
     void clear();

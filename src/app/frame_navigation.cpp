@@ -47,7 +47,7 @@ bool read_frame(Workspace& ws, int frame, cv::Mat& image) {
     return false;
 }
 
-// Makes `image` the current frame `frame`.
+// Makes `image` the current frame `frame`. On the UI thread only while the worker is paused.
 void install_frame(Workspace& ws, int frame, const cv::Mat& image) {
     MediaState& media = ws.media;
     {
@@ -62,16 +62,16 @@ void install_frame(Workspace& ws, int frame, const cv::Mat& image) {
             ws.view.scroll_x = 0;
             ws.view.scroll_y = 0;
         }
+        FrameGt& gt = ws.sequence[frame];
+        if (media.kind != MediaKind::Video) {
+            gt.width = image.cols;
+            gt.height = image.rows;
+            gt.depth = image.channels();
+        }
+        gt.resolve_normalized();
+        gt.clear_new_flags();
     }
     ws.platform.image_window().set_title(frame_title(ws, frame));
-    FrameGt& gt = ws.sequence[frame];
-    if (media.kind != MediaKind::Video) {
-        gt.width = image.cols;
-        gt.height = image.rows;
-        gt.depth = image.channels();
-    }
-    gt.resolve_normalized();
-    gt.clear_new_flags();
 }
 
 // Reads and installs `frame`; false when the window is gone or the frame cannot be read.

@@ -19,7 +19,8 @@ bool read_capture_frame(MediaState& media, int frame, cv::Mat& image);
 
 // Loads frame `frame`, shows it and updates the panel. Does nothing without media, for a
 // frame outside the media, for the current frame when `skip_if_current`, or when the image
-// window is gone. A frame that cannot be read leaves the previous one current.
+// window is gone. A frame that cannot be read leaves the previous one current. The view
+// worker runs it; the UI thread only while the worker is paused (it reads the capture).
 void load_frame(Workspace& ws, int frame, bool skip_if_current);
 
 // Loads the frame after the current one without drawing it. False at the last frame, when

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,19 @@ enum LabelMode : int { kBoxOnly = 0, kBoxLabel = 1, kBoxLabelAutoId = 2, kPopupL
 // Export drawing modes of the box-drawing combo.
 enum BoxDrawingMode : int { kDrawBoxes = 0, kNoBoxes = 1, kMosaicBoxes = 2 };
 
-// The user's choices on the panel, as the commands read them.
+// The user's choices on the panel, as the commands read them. The UI thread writes them; the
+// choices the view worker reads while it edits, draws and tracks are atomic (the worker also
+// writes "Enable Auto ID" when the label selector closes). The others are the UI thread's.
 struct PanelOptions {
-    int label_mode = kBoxLabelAutoId;
-    bool auto_id_enabled = true;          // last state of "Enable Auto ID" in the label selector
+    std::atomic<int> label_mode{kBoxLabelAutoId};
+    std::atomic<bool> auto_id_enabled{true};  // last state of "Enable Auto ID" in the selector
+    std::atomic<bool> single_object{false};
+    std::atomic<bool> fixed_scale{false};
+    std::atomic<bool> fixed_aspect_ratio{false};
+    std::atomic<int> tracker_type{0};  // 0 "Tracker1 (robust)", 1 "Tracker2 (accurate)"
+
     std::string label_text;               // text of the label combo
     std::vector<std::string> label_list;  // classes offered by the label selector
-    bool single_object = false;
-    bool fixed_scale = false;
-    bool fixed_aspect_ratio = false;
-    int tracker_type = 0;  // 0 "Tracker1 (robust)", 1 "Tracker2 (accurate)"
     bool labeled_frames_only = false;
     int box_drawing_mode = kDrawBoxes;
     int format_index = 0;  // current ground-truth format

@@ -27,6 +27,24 @@ namespace velmora {
 
 // All state of the running program. The panel owns one for the whole run; commands are
 // functions over it, and they reach the user and the toolkit through `platform`.
+//
+// Two threads share it: the UI thread (panel commands, key handlers, the pointer callback)
+// and the view worker (frame loading, pointer gestures, tracking passes). The worker may wait
+// for the UI thread (a message, a label dialog, the wait cursor) while it holds the view lock,
+// so the UI thread never blocks on that lock. A panel command reaches the annotation either
+// with the worker paused (`WorkerPause`: nothing else runs) or, for short edits, with the view
+// lock try-locked while it serves its pending work (`lock_view_on_ui_thread`).
+//
+// Who owns what:
+// - `sequence`, `auto_ids`, `selected_trajectories`, `interpolation`, `interaction`, `view`,
+//   `trackers`, `last_tracked_frame` and `media.current_image`: the worker under the view
+//   lock; the UI thread as above. `editor` runs on the worker only.
+// - `media` apart from the current frame and image, `gt_files`, `config`, `colors`,
+//   `range_begin`, `range_end`, the settings file names: the UI thread, written while the
+//   worker is stopped or paused (opening media, crop, configuration re-reads at an export).
+// - `panel` locks itself; `platform` says per call which thread may use it.
+// - `unsaved`, `media.current_frame`, the options the worker reads and the busy flags are
+//   atomic: written on one thread, read on the other.
 struct Workspace {
     static constexpr int kTrackerSlots = 100;
 
@@ -49,7 +67,7 @@ struct Workspace {
     GtSequence sequence;
     AutoIdTable auto_ids;
     SelectedTrajectories selected_trajectories;
-    bool unsaved = false;
+    std::atomic<bool> unsaved{false};
     GtFileState gt_files;
 
     ViewState view;

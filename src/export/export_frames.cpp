@@ -60,7 +60,11 @@ FrameRead read_media_frame(MediaState& media, int frame, cv::Mat& image) {
 }  // namespace
 
 bool begin_export_command(Workspace& ws) {
-    ws.read_config();
+    {
+        // The worker draws with the configured widths and colours.
+        const WorkerPause pause(ws.worker);
+        ws.read_config();
+    }
     ws.options.labeled_frames_only = ws.panel.checked(kLabeledFramesOnly);
     ws.options.box_drawing_mode =
         ws.panel.selected_data(kBoxDrawingCombo, ws.options.box_drawing_mode);

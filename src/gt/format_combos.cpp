@@ -2,6 +2,7 @@
 
 #include "app/control_id.h"
 #include "app/workspace.h"
+#include "view/ui_view_lock.h"
 
 namespace velmora {
 
@@ -11,7 +12,7 @@ constexpr int kAddMoreFormats = -1;
 constexpr int kDropDownExtraWidth = 80;
 
 void refresh_gt_save(Workspace& ws) {
-    ws.panel.set_enabled(kGtSave, ws.sequence.any_box());
+    ws.panel.set_enabled(kGtSave, sequence_has_boxes(ws));
 }
 
 }  // namespace

@@ -56,7 +56,11 @@ void GtIo::report_gt_error(const char* pattern, ...) const {
     va_start(arguments, pattern);
     std::vsnprintf(text, sizeof text, pattern, arguments);
     va_end(arguments);
-    reporter_->show(text);
+    if (held_messages_) {
+        held_messages_->push_back(text);
+    } else {
+        reporter_->show(text);
+    }
 }
 
 const GtFormat* GtIo::format_at(int format_index) const {

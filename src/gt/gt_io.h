@@ -52,6 +52,9 @@ class GtIo {
 
     // Shows a printf-style message of at most 1023 bytes.
     void report_gt_error(const char* pattern, ...) const __attribute__((format(printf, 2, 3)));
+    // While `held` is set, messages are appended to it instead of being shown, so that a
+    // command reading many files can sum them up in one; null shows them again.
+    void hold_messages(std::vector<std::string>* held) const { held_messages_ = held; }
 
     // The format at `format_index`, or null when there is none.
     const GtFormat* format_at(int format_index) const;
@@ -93,6 +96,7 @@ class GtIo {
                      const GtSequence& sequence) const;
 
     std::unique_ptr<GtReporter> reporter_;
+    mutable std::vector<std::string>* held_messages_ = nullptr;
 };
 
 }  // namespace velmora

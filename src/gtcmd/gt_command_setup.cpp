@@ -23,6 +23,7 @@ GtBusyScope::GtBusyScope(Workspace& ws, std::atomic<bool>& flag, const std::stri
                          long long total_steps)
     : ws_(ws), flag_(flag), pause_(ws.worker) {
     flag_ = true;
+    ws_.gt_io.hold_messages(&held_);
     ws_.platform.set_wait_cursor(true);
     progress_ = ws_.platform.begin_progress(progress_text, total_steps, false);
 }
@@ -31,6 +32,9 @@ GtBusyScope::~GtBusyScope() {
     progress_.reset();
     ws_.platform.set_wait_cursor(false);
     flag_ = false;
+    ws_.gt_io.hold_messages(nullptr);
+    for (const std::string& message : held_)
+        ws_.gt_io.report_gt_error("%s", message.c_str());
 }
 
 }  // namespace velmora

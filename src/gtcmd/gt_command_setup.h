@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gt/gt_file_type.h"
 #include "gt/gt_format.h"
@@ -33,7 +35,9 @@ bool gt_files_busy(const Workspace& ws);
 std::optional<GtCommandSetup> start_gt_command(const Workspace& ws, bool loading);
 
 // Sets a busy flag, pauses the view worker and shows the wait cursor for its lifetime, and a
-// progress indicator for work counted in steps (0: not known).
+// progress indicator for work counted in steps (0: not known). The readers' and writers'
+// messages wait until the indicator is gone: a message under a progress box could not be
+// answered.
 class GtBusyScope {
   public:
     GtBusyScope(Workspace& ws, std::atomic<bool>& flag, const std::string& progress_text,
@@ -45,10 +49,15 @@ class GtBusyScope {
     // Reports `done` steps; keeps the window responsive.
     void progress(long long done) { progress_->update(done); }
 
+    // The messages held back so far; a command may take them to sum them up itself.
+    const std::vector<std::string>& held_messages() const { return held_; }
+    std::vector<std::string> take_held_messages() { return std::exchange(held_, {}); }
+
   private:
     Workspace& ws_;
     std::atomic<bool>& flag_;
     WorkerPause pause_;
+    std::vector<std::string> held_;
     std::unique_ptr<Progress> progress_;
 };
 

@@ -22,10 +22,15 @@ std::string gt_dialog_filter(GtFileType type) {
                         : "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 }
 
+std::string gt_root(const Workspace& ws) {
+    const std::string& root =
+        ws.config.gt_path_root.empty() ? ws.media.media_folder : ws.config.gt_path_root;
+    return ensure_trailing_separator(root);
+}
+
 std::string gt_dialog_folder(const Workspace& ws) {
-    const std::string& folder =
-        ws.gt_files.gt_folder.empty() ? ws.config.gt_path_root : ws.gt_files.gt_folder;
-    return ensure_trailing_separator(folder);
+    return ws.gt_files.gt_folder.empty() ? gt_root(ws)
+                                         : ensure_trailing_separator(ws.gt_files.gt_folder);
 }
 
 std::string default_merged_name(const Workspace& ws, GtFileType type) {
@@ -36,7 +41,7 @@ std::string default_merged_name(const Workspace& ws, GtFileType type) {
     }
     const std::string& name = media_gt_name(ws.media);
     if (name.empty()) return {};
-    return ws.config.gt_path_root + name + extension;
+    return gt_root(ws) + name + extension;
 }
 
 std::string automatic_merged_path(const Workspace& ws, const std::string& root, GtFileType type) {

@@ -13,12 +13,16 @@ struct Workspace;
 // The file dialogs' filter for a kind: XML files or text files, then all files.
 std::string gt_dialog_filter(GtFileType type);
 
-// Where the folder pickers start: the current ground-truth folder, else `gt_path_root`.
+// The root of the media's ground truth: `gt_path_root`, or the media's own folder when that
+// is empty; ends with '/'.
+std::string gt_root(const Workspace& ws);
+
+// Where the folder pickers start: the current ground-truth folder, else the root.
 std::string gt_dialog_folder(const Workspace& ws);
 
 // The merged file a dialog offers: the current merged file's folder and base name with the
-// kind's extension; else `gt_path_root` with the media base name (a video or single image)
-// or the folder's name (an image folder); else nothing.
+// kind's extension; else the root with the media base name (a video or single image) or the
+// folder's name (an image folder); else nothing.
 std::string default_merged_name(const Workspace& ws, GtFileType type);
 
 // The merged file the automatic load reads: `root` with the media base name or the folder's

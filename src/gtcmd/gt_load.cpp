@@ -4,6 +4,8 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/frame_navigation.h"
 #include "app/message_box.h"
@@ -14,6 +16,7 @@
 #include "gtcmd/gt_file_naming.h"
 #include "gtcmd/progress_reader.h"
 #include "view/frame_drawing.h"
+#include "view/ui_view_lock.h"
 
 namespace velmora {
 
@@ -28,8 +31,10 @@ struct LoadedGt {
     std::string merged_gt_path;
 };
 
-// A sequence to load into: the frames' image facts of `current`, no boxes.
-GtSequence blank_like(const GtSequence& current) {
+// A sequence to load into: the frames' image facts of the current one, no boxes.
+GtSequence blank_like(Workspace& ws) {
+    const auto lock = lock_view_on_ui_thread(ws);
+    const GtSequence& current = ws.sequence;
     GtSequence blank;
     blank.resize(current.size());
     for (int i = 0; i < current.size(); ++i) {
@@ -53,26 +58,51 @@ long long file_size_or_zero(const std::string& path) {
     return error ? 0 : static_cast<long long>(size);
 }
 
-// Loads every frame's file found in `folder`; a file that fails has shown its message and
-// leaves its frame empty. Returns how many files opened.
-int load_separate_files(Workspace& ws, const GtCommandSetup& setup, LoadedGt& loaded) {
+// What a load of separate files met.
+struct SeparateLoad {
+    int opened = 0;  // files found and opened
+    int failed = 0;  // of those, files the reader refused
+    std::string first_failed_path;
+    std::string first_reason;
+
+    bool nothing_read() const { return opened > 0 && failed == opened; }
+};
+
+// Loads every frame's file found in `loaded.gt_folder`; a file that fails leaves its frame
+// empty. The readers' messages are held back: one summary is shown afterwards.
+SeparateLoad load_separate_files(Workspace& ws, const GtCommandSetup& setup, LoadedGt& loaded) {
+    SeparateLoad result;
     GtBusyScope busy(ws, ws.busy_gt, "Loading ground truth ...", loaded.sequence.size());
-    int opened = 0;
     for (int i = 0; i < loaded.sequence.size(); ++i) {
         busy.progress(i);
+        const std::string path = frame_file_path(ws, loaded.gt_folder, i, setup.file_type);
         std::ifstream in;
-        if (!open_for_reading(frame_file_path(ws, loaded.gt_folder, i, setup.file_type), in)) {
-            continue;
-        }
-        ++opened;
+        if (!open_for_reading(path, in)) continue;
+        ++result.opened;
         FrameGt& frame = loaded.sequence[i];
-        if (setup.xml()) {
-            ws.gt_io.load_xml_separate(in, setup.format_index, frame);
-        } else {
-            ws.gt_io.load_text_separate(in, setup.format_index, frame);
+        const std::size_t messages_before = busy.held_messages().size();
+        const int status = setup.xml() ? ws.gt_io.load_xml_separate(in, setup.format_index, frame)
+                                       : ws.gt_io.load_text_separate(in, setup.format_index, frame);
+        if (status == kGtOk) continue;
+        if (result.failed++ == 0) {
+            result.first_failed_path = path;
+            if (busy.held_messages().size() > messages_before) {
+                result.first_reason = busy.held_messages().back();
+            }
         }
     }
-    return opened;
+    busy.take_held_messages();  // summed up by report_failed_files
+    return result;
+}
+
+// One message for every file a separate load could not read, shown once the load is over.
+void report_failed_files(Workspace& ws, const SeparateLoad& load) {
+    if (load.failed == 0) return;
+    const char* outcome = load.nothing_read() ? "the ground truth shown is kept"
+                                              : "their frames are left without boxes";
+    message_box(ws, "%d of %d ground-truth files could not be read (%s).\nFirst: %s\n%s",
+                load.failed, load.opened, outcome, load.first_failed_path.c_str(),
+                load.first_reason.c_str());
 }
 
 // Loads the merged file `in` was opened on; true when the reader took all of it.
@@ -111,16 +141,18 @@ void load_from_file(Workspace& ws, const GtCommandSetup& setup) {
         return;
     }
     if (!may_discard_unsaved(ws)) return;
-    LoadedGt loaded{blank_like(ws.sequence), folder_of(*chosen), *chosen};
+    LoadedGt loaded{blank_like(ws), folder_of(*chosen), *chosen};
     if (load_merged_file(ws, setup, in, loaded)) install(ws, setup, std::move(loaded));
 }
 
 void load_from_folder(Workspace& ws, const GtCommandSetup& setup) {
     const std::optional<std::string> chosen = ask_folder(ws, "GT Load", gt_dialog_folder(ws));
     if (!chosen || !may_discard_unsaved(ws)) return;
-    LoadedGt loaded{blank_like(ws.sequence), ensure_trailing_separator(*chosen), ""};
-    load_separate_files(ws, setup, loaded);
-    install(ws, setup, std::move(loaded));
+    LoadedGt loaded{blank_like(ws), ensure_trailing_separator(*chosen), ""};
+    const SeparateLoad load = load_separate_files(ws, setup, loaded);
+    report_failed_files(ws, load);
+    // Not one file could be read: the work shown stays, as after a failed merged load.
+    if (!load.nothing_read()) install(ws, setup, std::move(loaded));
 }
 
 }  // namespace
@@ -139,18 +171,23 @@ void gt_load(Workspace& ws) {
 bool auto_load_gt(Workspace& ws) {
     const std::optional<GtCommandSetup> setup = start_gt_command(ws, true);
     if (!setup) return false;
-    const std::string root = ensure_trailing_separator(
-        ws.config.gt_path_root.empty() ? ws.media.media_folder : ws.config.gt_path_root);
+    const std::string root = gt_root(ws);
     if (setup->separate()) {
-        LoadedGt loaded{blank_like(ws.sequence), root, ""};
-        if (load_separate_files(ws, *setup, loaded) == 0) return false;
+        LoadedGt loaded{blank_like(ws), root, ""};
+        const SeparateLoad load = load_separate_files(ws, *setup, loaded);
+        report_failed_files(ws, load);
+        if (load.opened == 0 || load.nothing_read()) {
+            // GT Save As and GT Load then start in the folder the files were looked for in.
+            ws.gt_files.gt_folder = root;
+            return false;
+        }
         install(ws, *setup, std::move(loaded));
         return true;
     }
     const std::string path = automatic_merged_path(ws, root, setup->file_type);
     std::ifstream in;
     if (!open_for_reading(path, in)) return false;
-    LoadedGt loaded{blank_like(ws.sequence), folder_of(path), path};
+    LoadedGt loaded{blank_like(ws), folder_of(path), path};
     if (!load_merged_file(ws, *setup, in, loaded)) return false;
     install(ws, *setup, std::move(loaded));
     return true;

@@ -17,6 +17,7 @@ bool auto_load_gt(Workspace& ws);
 
 // What every successful load ends with: clean frames in pixel coordinates where the size is
 // known, the format and kind recorded for GT Save, fresh AutoIDs, and the frame redrawn.
+// Runs with the view worker paused.
 void finish_gt_load(Workspace& ws, int format_index, GtFileType file_type);
 
 }  // namespace velmora

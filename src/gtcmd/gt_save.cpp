@@ -14,6 +14,7 @@
 #include "gt/staged_files.h"
 #include "gtcmd/gt_command_setup.h"
 #include "gtcmd/gt_file_naming.h"
+#include "view/ui_view_lock.h"
 
 namespace velmora {
 
@@ -150,6 +151,7 @@ bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
     std::vector<int> written;
     std::vector<int> emptied;
     GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.sequence.size());
+    assign_class_ids_for(ws, setup);
     StagedFiles files;
     std::string content;
     for (int i = 0; i < ws.sequence.size(); ++i) {
@@ -183,6 +185,7 @@ bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
 
 bool save_merged_again(Workspace& ws, const GtCommandSetup& setup) {
     GtBusyScope busy(ws, ws.busy_export, kSavingText, 0);
+    assign_class_ids_for(ws, setup);
     StagedFiles files;
     return stage_merged(ws, setup, ws.gt_files.merged_gt_path, files, busy) && commit(ws, files);
 }
@@ -191,7 +194,7 @@ bool save_merged_again(Workspace& ws, const GtCommandSetup& setup) {
 
 void gt_save_as(Workspace& ws) {
     if (gt_files_busy(ws)) return;
-    if (!ws.sequence.any_box()) {
+    if (!sequence_has_boxes(ws)) {
         message_box(ws, "There is no data to save!");
         return;
     }
@@ -215,7 +218,6 @@ void gt_save(Workspace& ws) {
     if (!ws.unsaved || ws.sequence.size() == 0) return;
     const std::optional<GtCommandSetup> setup = start_gt_command(ws, false);
     if (!setup) return;
-    assign_class_ids_for(ws, *setup);
     const bool saved =
         setup->separate() ? save_changed_frames(ws, *setup) : save_merged_again(ws, *setup);
     if (saved) finish_gt_save(ws, false);

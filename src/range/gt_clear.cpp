@@ -1,10 +1,9 @@
 #include "range/gt_clear.h"
 
-#include <mutex>
-
 #include "app/frame_navigation.h"
 #include "app/workspace.h"
 #include "range/frame_range.h"
+#include "view/worker_pause.h"
 
 namespace velmora {
 
@@ -16,16 +15,16 @@ void gt_clear(Workspace& ws) {
     ws.platform.set_wait_cursor(true);
     ws.busy_gt = true;
     {
-        std::lock_guard lock(ws.worker.view_lock());
+        const WorkerPause pause(ws.worker);
         for (int frame = begin; frame <= end && ws.sequence.contains(frame); ++frame) {
             ws.sequence[frame].clear_boxes();
         }
+        ws.unsaved = true;
+        ws.busy_gt = false;
+        forget_range(ws);
+        load_frame(ws, ws.media.current_frame, false);
+        refresh_title(ws);
     }
-    ws.unsaved = true;
-    ws.busy_gt = false;
-    forget_range(ws);
-    load_frame(ws, ws.media.current_frame, false);
-    refresh_title(ws);
     ws.platform.set_wait_cursor(false);
 }
 

@@ -1,7 +1,6 @@
 #include "range/renumber_ids.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "app/frame_navigation.h"
 #include "app/workspace.h"
 #include "range/frame_range.h"
+#include "view/worker_pause.h"
 
 namespace velmora {
 
@@ -43,20 +43,20 @@ void renumber_ids(Workspace& ws) {
     if (!range_edits_allowed(ws)) return;
     ws.platform.set_wait_cursor(true);
     ws.busy_gt = true;
-    bool changed = false;
     {
-        std::lock_guard lock(ws.worker.view_lock());
-        changed = renumber_sequence_ids(ws.sequence);
+        const WorkerPause pause(ws.worker);
+        const bool changed = renumber_sequence_ids(ws.sequence);
         ws.auto_ids.rebuild(ws.sequence);
+        if (changed) {
+            // A selection names trajectories by label and ID; the old IDs now name other
+            // objects.
+            ws.selected_trajectories.clear();
+            ws.unsaved = true;
+        }
+        ws.busy_gt = false;
+        load_frame(ws, ws.media.current_frame, false);
+        refresh_title(ws);
     }
-    if (changed) {
-        // A selection names trajectories by label and ID; the old IDs now name other objects.
-        ws.selected_trajectories.clear();
-        ws.unsaved = true;
-    }
-    ws.busy_gt = false;
-    load_frame(ws, ws.media.current_frame, false);
-    refresh_title(ws);
     ws.platform.set_wait_cursor(false);
 }
 

@@ -182,7 +182,9 @@ void run_pass(Workspace& ws, TrackingExecution execution) {
         message_box(ws, "Number of boxes exceeds the tracking limit (%d)!", kSlots);
         return;
     }
-    ws.selected_trajectories.truncate_after(ws.sequence, frame, ws.unsaved);
+    bool truncated_dirty = false;
+    ws.selected_trajectories.truncate_after(ws.sequence, frame, truncated_dirty);
+    if (truncated_dirty) ws.unsaved = true;
     ws.selected_trajectories.clear();
 
     if (chosen.empty()) {
@@ -215,11 +217,12 @@ void run_pass(Workspace& ws, TrackingExecution execution) {
 }  // namespace
 
 void next_and_predict(Workspace& ws, TrackingExecution execution) {
+    // Held for the whole pass: the frame's boxes and image change under it, and code on the
+    // user-interface thread only try-locks it (the pass waits for that thread at times, for
+    // the wait cursor or a message).
+    const std::lock_guard lock(ws.worker.view_lock());
     if (pass_refused(ws)) return;
     const BusyFlag busy(ws.tracking_busy);
-    // Held for the whole pass: the frame's boxes and image change under it, and code on the
-    // user-interface thread that draws only try-locks it.
-    const std::lock_guard lock(ws.worker.view_lock());
     if (ws.trackers_stale) ws.clear_trackers();
     run_pass(ws, execution);
 }

@@ -33,7 +33,10 @@ void BoxEditor::handle_pointer(const ViewEvent& event) {
     const cv::Size image = ws_.media.current_image.size();
     if (image.empty()) return;
     const cv::Point window = limited_to({event.x, event.y}, image);
-    const cv::Point point = window + cv::Point(ws_.view.scroll_x, ws_.view.scroll_y);
+    // Zoomed in, the window shows only part of the image: a point dragged past that part must
+    // still fall on the image.
+    const cv::Point point =
+        limited_to(window + cv::Point(ws_.view.scroll_x, ws_.view.scroll_y), image);
     switch (event.kind) {
         case pointer::kMove:
             if (event.ctrl) {
@@ -124,6 +127,10 @@ void BoxEditor::left_release(const ViewEvent& event, cv::Point window, cv::Point
     InteractionState& state = ws_.interaction;
     if (event.ctrl && state.scroll_drag_active) {
         follow_scroll_drag(window);
+    } else if (state.box_drag_active && state.grab != kGrabNone && point == state.press_point) {
+        // A Shift-press released where it was pressed (as the first click of a Shift+double-
+        // click is) moved nothing: the box stays exactly as it was.
+        draw_hover(ws_, point, event.shift);
     } else if (state.box_drag_active) {
         state.box_drag_active = false;
         state.last_point = point;

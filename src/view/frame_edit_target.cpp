@@ -65,8 +65,10 @@ void edit_box(Workspace& ws, FrameGt& frame, int n, int index) {
         const int trajectory = ws.selected_trajectories.find(n, before.label, before.id);
         const int difficult = values.difficult ? 1 : 0;
         if (trajectory >= 0) {
+            bool relabelled_dirty = false;
             ws.selected_trajectories.relabel(ws.sequence, trajectory, values.label, values.id,
-                                             difficult, ws.unsaved);
+                                             difficult, relabelled_dirty);
+            if (relabelled_dirty) ws.unsaved = true;
             ws.selected_trajectories.clear();
         } else {
             frame.set_label_id_difficult(index, values.label, values.id, difficult);

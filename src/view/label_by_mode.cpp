@@ -28,7 +28,8 @@ std::optional<LabelId> pick_label(Workspace& ws, const std::string& label) {
     std::optional<LabelId> picked;
     if (ws.platform.run_label_selector(values)) {
         ws.options.auto_id_enabled = values.auto_id;
-        picked = LabelId{values.text, values.auto_id ? ws.auto_ids.next_id(values.text) : -1};
+        picked = LabelId{values.text,
+                         values.auto_id ? ws.auto_ids.next_id(values.text, ws.sequence) : -1};
     }
     ws.label_dialog_open = false;
     return picked;
@@ -46,7 +47,7 @@ std::optional<LabelId> name_by_label_mode(Workspace& ws, const std::string& labe
             return LabelId{ws.panel.text(kLabelCombo), -1};
         case kBoxLabelAutoId: {
             const std::string text = ws.panel.text(kLabelCombo);
-            return LabelId{text, ws.auto_ids.next_id(text)};
+            return LabelId{text, ws.auto_ids.next_id(text, ws.sequence)};
         }
         case kPopupLabelSelect:
             return pick_label(ws, label);

@@ -18,4 +18,9 @@ std::unique_lock<std::recursive_mutex> lock_view_on_ui_thread(Workspace& ws) {
     return lock;
 }
 
+bool sequence_has_boxes(Workspace& ws) {
+    const auto lock = lock_view_on_ui_thread(ws);
+    return ws.sequence.any_box();
+}
+
 }  // namespace velmora

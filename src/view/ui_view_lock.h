@@ -12,4 +12,7 @@ struct Workspace;
 // pending work until the lock is free.
 std::unique_lock<std::recursive_mutex> lock_view_on_ui_thread(Workspace& ws);
 
+// Whether any frame has a box, asked on the UI thread while the worker may be editing.
+bool sequence_has_boxes(Workspace& ws);
+
 }  // namespace velmora

@@ -49,7 +49,7 @@ class MediaOpenTest : public testing::WorkspaceFixture {
         ws.panel.set_enabled(kGtSave, true);
         ws.range_begin = 1;
         ws.panel.set_text(kRangeBegin, "1");
-        ws.auto_ids.next_id("car");
+        ws.auto_ids.next_id("car", ws.sequence);
         ws.view.zoom = 3;
         ws.view.scroll_x = 12;
         ws.interaction.box_drag_active = true;

@@ -53,7 +53,7 @@ TEST_F(GtCommandFixture, AFailedLoadKeepsTheWorkAndWhereItIsSaved) {
               std::string::npos);
 }
 
-TEST_F(GtCommandFixture, ABrokenSeparateFileCostsOnlyItsFrame) {
+TEST_F(GtCommandFixture, BrokenSeparateFilesCostOnlyTheirFramesAndAreReportedOnce) {
     open_clip();
     const int format = add_id_format(GtFileType::TxtSeparate);
     choose(format, GtFileType::TxtSeparate);
@@ -61,14 +61,48 @@ TEST_F(GtCommandFixture, ABrokenSeparateFileCostsOnlyItsFrame) {
     dir.write("gt/00000001.txt", "1,car,4,1,2,5,6\n");
     dir.write("gt/00000002.txt", "2,car,0,1,2,5,6\n2,car\n");
     dir.write("gt/00000003.txt", "3,dog,0,3,3,5,5\n");
+    for (const char* broken : {"gt/00000005.txt", "gt/00000006.txt", "gt/00000009.txt"})
+        dir.write(broken, "x\n");
     load(dir.file("gt"), GtFileType::TxtSeparate);
-    EXPECT_EQ(platform.messages.size(), 1u);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    const std::string& message = platform.messages[0];
+    const std::string head =
+        "4 of 6 ground-truth files could not be read (their frames are left "
+        "without boxes).\nFirst: " +
+        dir.file("gt/00000002.txt") + "\n";
+    EXPECT_EQ(message.substr(0, head.size()), head);
+    EXPECT_GT(message.size(), head.size());  // the reader's reason follows
+    EXPECT_EQ(platform.progress_started, 1);
+    EXPECT_EQ(platform.messages_under_progress, 0);
     EXPECT_EQ(boxes(),
               (std::vector<PlacedBox>{{1, "car", 4, {1, 2, 5, 6}}, {3, "dog", 0, {3, 3, 5, 5}}}));
     EXPECT_TRUE(ws.gt_files.gt_loaded);
     EXPECT_EQ(ws.gt_files.gt_folder, dir.file("gt") + "/");
     EXPECT_EQ(ws.auto_ids.labels(), (std::vector<std::string>{"car", "dog"}));
     EXPECT_EQ(ws.auto_ids.counters(), (std::vector<int>{5, 1}));
+}
+
+TEST_F(GtCommandFixture, ASeparateLoadOfOnlyBrokenFilesKeepsTheWork) {
+    open_clip();
+    const int format = add_id_format(GtFileType::TxtSeparate);
+    choose(format, GtFileType::TxtSeparate);
+    draw({4, "car", 0, {2, 3, 20, 10}});
+    const std::vector<PlacedBox> work = boxes();
+    place_for("broken", GtFileType::TxtSeparate);
+    dir.write("broken/00000001.txt", "1,car\n");
+    dir.write("broken/00000002.txt", "2\n");
+
+    platform.ok_cancel_answers.push_back(true);  // discard the unsaved work
+    load(dir.file("broken"), GtFileType::TxtSeparate);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].rfind("2 of 2 ground-truth files could not be read (the "
+                                         "ground truth shown is kept).",
+                                         0),
+              0u);
+    EXPECT_EQ(boxes(), work);
+    EXPECT_TRUE(ws.unsaved);
+    EXPECT_FALSE(ws.gt_files.gt_loaded);
+    EXPECT_TRUE(ws.gt_files.gt_folder.empty());
 }
 
 TEST_F(GtCommandFixture, MergedLoadOfAMissingFileChangesNothing) {
@@ -170,6 +204,33 @@ TEST_P(AutoLoadTest, OpeningMediaLoadsItsGroundTruthAndIsSilentWithoutIt) {
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(ws.gt_files.gt_loaded);
     EXPECT_TRUE(testing::same_pixels(platform.window.last_shown(), frames[0]));
+    // Separate files found nowhere: the folder they were looked for in is remembered.
+    EXPECT_EQ(ws.gt_files.gt_folder, is_separate(c.type) ? root + "/" : "");
+}
+
+TEST_F(GtCommandFixture, DialogsStartBesideTheMediaWithoutAGroundTruthRoot) {
+    open_clip();
+    ASSERT_TRUE(ws.config.gt_path_root.empty());
+    draw({1, "car", -1, {2, 3, 20, 10}});
+    const std::string media = dir.file("media") + "/";
+    struct Case {
+        int command;
+        GtFileType type;
+        std::string folder, name;
+    };
+    const Case cases[] = {
+        {kGtLoad, GtFileType::XmlSeparate, media, ""},
+        {kGtSaveAs, GtFileType::XmlSeparate, media, ""},
+        {kGtLoad, GtFileType::XmlMerged, "", media + "clip.xml"},
+        {kGtSaveAs, GtFileType::XmlMerged, "", media + "clip.xml"},
+    };
+    for (const Case& c : cases) {
+        choose(kPascalVoc, c.type);
+        run(c.command);  // the dialog is cancelled
+        ASSERT_FALSE(platform.file_requests.empty());
+        EXPECT_EQ(platform.file_requests.back().initial_folder, c.folder);
+        EXPECT_EQ(platform.file_requests.back().initial_name, c.name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

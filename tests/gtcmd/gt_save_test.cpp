@@ -142,9 +142,9 @@ TEST_F(GtCommandFixture, SaveTurnsIntoSaveAsUntilAPlaceIsKnownForTheCurrentForma
     EXPECT_TRUE(fs::exists(dir.file("gt/00000004.xml")));
 
     choose(kPascalVoc, GtFileType::XmlMerged);
-    run(kGtSave);  // another kind: Save As again, offering the media's name
+    run(kGtSave);  // another kind: Save As again, offering the media's name in its folder
     ASSERT_EQ(platform.file_requests.size(), dialogs + 3);
-    EXPECT_EQ(platform.file_requests.back().initial_name, "clip.xml");
+    EXPECT_EQ(platform.file_requests.back().initial_name, dir.file("media/clip.xml"));
     EXPECT_EQ(platform.file_requests.back().filter,
               "XML Files (*.xml)|*.xml|All Files (*.*)|*.*||");
 }
@@ -274,6 +274,26 @@ TEST_P(FailedSaveTest, KeepsTheOldFilesAndTheUnsavedWork) {
     EXPECT_EQ(ws.gt_files.merged_gt_path, files.merged_gt_path);
     EXPECT_FALSE(ws.busy_export);
     EXPECT_EQ(platform.wait_cursor_depth, 0);
+    EXPECT_EQ(platform.messages_under_progress, 0);  // a message under it could not be answered
+}
+
+TEST_F(GtCommandFixture, AFailedSaveAsSaysSoOnceItsProgressIsGone) {
+    for (const GtFileType type : {GtFileType::XmlSeparate, GtFileType::XmlMerged}) {
+        open_clip();
+        choose(kPascalVoc, type);
+        draw({0, "car", -1, {2, 3, 20, 10}});
+        const std::string place = place_for("blocked", type);
+        const std::string target = is_separate(type) ? place + "/00000000.xml" : place;
+        fs::create_directories(target);  // a folder where the file should be
+        save_as(place, type);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(platform.messages[0].rfind("Save failed: cannot replace " + target, 0), 0u)
+            << platform.messages[0];
+        EXPECT_EQ(platform.messages_under_progress, 0);
+        EXPECT_TRUE(ws.unsaved);
+        fs::remove_all(dir.file("blocked"));
+        platform.messages.clear();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

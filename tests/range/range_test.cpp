@@ -208,7 +208,7 @@ TEST_F(RangeTest, RenumberingMarksChangedFramesAndMovesTheNextAutoId) {
     EXPECT_TRUE(ws.unsaved);
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
     EXPECT_TRUE(ws.selected_trajectories.empty());
-    EXPECT_EQ(ws.auto_ids.next_id("car"), 2);
+    EXPECT_EQ(ws.auto_ids.next_id("car", ws.sequence), 2);
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
 }
 

@@ -1,5 +1,7 @@
 #include "support/scripted_platform.h"
 
+#include <future>
+
 namespace velmora::testing {
 
 namespace {
@@ -14,7 +16,10 @@ std::optional<T> take(std::deque<std::optional<T>>& answers) {
 
 class ScriptedProgress : public Progress {
   public:
-    explicit ScriptedProgress(ScriptedPlatform& platform) : platform_(platform) {}
+    explicit ScriptedProgress(ScriptedPlatform& platform) : platform_(platform) {
+        ++platform_.progress_live;
+    }
+    ~ScriptedProgress() override { --platform_.progress_live; }
     bool update(long long done) override {
         platform_.progress_updates.push_back(done);
         if (platform_.on_progress_update) platform_.on_progress_update();
@@ -150,19 +155,48 @@ void ScriptedPlatform::release_key(int key_code) {
     held_keys_.erase(key_code);
 }
 
+void ScriptedPlatform::make_this_the_ui_thread() {
+    ui_thread_ = std::this_thread::get_id();
+}
+
+void ScriptedPlatform::on_ui_thread(const std::function<void()>& call) {
+    const std::thread::id ui = ui_thread_;
+    if (ui == std::thread::id() || ui == std::this_thread::get_id()) {
+        call();
+        return;
+    }
+    std::promise<void> served;
+    std::future<void> done = served.get_future();
+    {
+        std::lock_guard lock(ui_calls_mutex_);
+        ui_calls_.push_back([&] {
+            call();
+            served.set_value();
+        });
+    }
+    done.wait();
+}
+
 void ScriptedPlatform::message_box(const std::string& text) {
-    if (on_modal) on_modal();
-    std::lock_guard lock(mutex_);
-    messages.push_back(text);
+    on_ui_thread([&] {
+        if (on_modal) on_modal();
+        std::lock_guard lock(mutex_);
+        messages.push_back(text);
+        if (progress_live > 0) ++messages_under_progress;
+    });
 }
 
 bool ScriptedPlatform::ask_ok_cancel(const std::string& text) {
-    if (on_modal) on_modal();
-    std::lock_guard lock(mutex_);
-    questions.push_back(text);
-    if (ok_cancel_answers.empty()) return false;
-    const bool answer = ok_cancel_answers.front();
-    ok_cancel_answers.pop_front();
+    bool answer = false;
+    on_ui_thread([&] {
+        if (on_modal) on_modal();
+        std::lock_guard lock(mutex_);
+        questions.push_back(text);
+        if (progress_live > 0) ++messages_under_progress;
+        if (ok_cancel_answers.empty()) return;
+        answer = ok_cancel_answers.front();
+        ok_cancel_answers.pop_front();
+    });
     return answer;
 }
 
@@ -191,27 +225,37 @@ std::optional<std::string> ScriptedPlatform::pick_folder(const std::string& titl
 }
 
 bool ScriptedPlatform::run_label_selector(LabelSelectorValues& values) {
-    std::lock_guard lock(mutex_);
-    label_selector_requests.push_back(values);
-    std::optional<LabelSelectorValues> answer = take(label_selector_answers);
-    if (!answer) return false;
-    values.text = answer->text;
-    values.auto_id = answer->auto_id;
-    return true;
+    bool ok = false;
+    on_ui_thread([&] {
+        std::lock_guard lock(mutex_);
+        label_selector_requests.push_back(values);
+        std::optional<LabelSelectorValues> answer = take(label_selector_answers);
+        if (!answer) return;
+        values.text = answer->text;
+        values.auto_id = answer->auto_id;
+        ok = true;
+    });
+    return ok;
 }
 
 bool ScriptedPlatform::run_label_id_editor(LabelIdValues& values) {
-    std::lock_guard lock(mutex_);
-    label_id_requests.push_back(values);
-    std::optional<LabelIdValues> answer = take(label_id_answers);
-    if (!answer) return false;
-    values = *answer;
-    return true;
+    bool ok = false;
+    on_ui_thread([&] {
+        std::lock_guard lock(mutex_);
+        label_id_requests.push_back(values);
+        std::optional<LabelIdValues> answer = take(label_id_answers);
+        if (!answer) return;
+        values = *answer;
+        ok = true;
+    });
+    return ok;
 }
 
 void ScriptedPlatform::set_wait_cursor(bool on) {
-    wait_cursor_depth += on ? 1 : -1;
-    if (on) ++wait_cursor_shown;
+    on_ui_thread([&] {
+        wait_cursor_depth += on ? 1 : -1;
+        if (on) ++wait_cursor_shown;
+    });
 }
 
 std::unique_ptr<Progress> ScriptedPlatform::begin_progress(const std::string&, long long, bool) {
@@ -226,6 +270,17 @@ bool ScriptedPlatform::is_key_held(int key_code) const {
 
 void ScriptedPlatform::serve_pending_ui_work() {
     ++serve_calls;
+    if (ui_thread_ != std::this_thread::get_id()) return;
+    for (;;) {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(ui_calls_mutex_);
+            if (ui_calls_.empty()) return;
+            call = std::move(ui_calls_.front());
+            ui_calls_.pop_front();
+        }
+        call();
+    }
 }
 
 std::string ScriptedPlatform::last_message() const {

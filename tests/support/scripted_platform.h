@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -90,12 +91,19 @@ class ScriptedPlatform : public Platform {
     int wait_cursor_depth = 0;
     int wait_cursor_shown = 0;  // times the wait cursor was turned on
     int progress_started = 0;
+    int progress_live = 0;            // progress indicators not yet removed
+    int messages_under_progress = 0;  // messages and questions shown while one was up
     bool panel_topmost = false;
     cv::Point panel_position{-1, -1};
     std::atomic<int> serve_calls{0};
 
     void hold_key(int key_code);
     void release_key(int key_code);
+
+    // From now on the calling thread is the UI thread: messages, questions, label dialogs and
+    // the wait cursor asked for on another thread wait until this thread serves its pending
+    // UI work, as the desktop toolkit makes them wait. Call before the view worker starts.
+    void make_this_the_ui_thread();
 
     void message_box(const std::string& text) override;
     bool ask_ok_cancel(const std::string& text) override;
@@ -122,8 +130,15 @@ class ScriptedPlatform : public Platform {
     ScriptedImageWindow window;
 
   private:
+    // Runs `call` on the UI thread, waiting for it when asked from another thread.
+    void on_ui_thread(const std::function<void()>& call);
+
     mutable std::mutex mutex_;
     std::set<int> held_keys_;
+
+    std::atomic<std::thread::id> ui_thread_{};
+    std::mutex ui_calls_mutex_;
+    std::deque<std::function<void()>> ui_calls_;
 };
 
 }  // namespace velmora::testing

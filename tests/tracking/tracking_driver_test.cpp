@@ -592,7 +592,8 @@ TEST_P(TrackingSessionTest, EnterCarriesALabelledBoxAlongTheObject) {
     ASSERT_EQ(ws.options.label_mode, kBoxLabelAutoId);
     ws.panel.set_text(kLabelCombo, "car");
     run_panel_command(ws, kLabelCombo);
-    under_view_lock([&] { return ws.auto_ids.next_id("car"); });  // an earlier car took ID 0
+    under_view_lock(
+        [&] { return ws.auto_ids.next_id("car", ws.sequence); });  // an earlier car took ID 0
 
     // The drag covers the object's pixels from its first to its last row and column.
     const BoxRect object = object_box(0);

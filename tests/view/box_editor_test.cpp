@@ -93,20 +93,6 @@ TEST_F(BoxEditorTest, ShiftDragsMoveOrResizeTheGrabbedPart) {
         BoxRect expected;
     };
     const Case cases[] = {
-        {"click on the right edge",
-         {100, 100, 40, 30},
-         false,
-         false,
-         {140, 115},
-         {140, 115},
-         {100, 100, 41, 30}},
-        {"click inside",
-         {100, 100, 40, 30},
-         false,
-         false,
-         {120, 115},
-         {120, 115},
-         {100, 100, 40, 30}},
         {"drag the right edge",
          {100, 100, 40, 30},
          false,
@@ -155,6 +141,23 @@ TEST_F(BoxEditorTest, ShiftDragsMoveOrResizeTheGrabbedPart) {
         EXPECT_FALSE(frame().box(0).is_new);
         const double ratio = c.fixed_aspect_ratio ? 2.0 : double(c.expected.w) / c.expected.h;
         EXPECT_DOUBLE_EQ(frame().aspect(0), ratio);
+    }
+}
+
+// The first click of a Shift+double-click is such a click: it must not resize the box it is on.
+TEST_F(BoxEditorTest, AShiftClickReleasedWhereItWasPressedChangesNothing) {
+    const cv::Point clicks[] = {{140, 115}, {100, 115}, {120, 100}, {139, 129}, {120, 115}};
+    for (const cv::Point at : clicks) {
+        SCOPED_TRACE(::testing::PrintToString(at));
+        frame().clear_boxes();
+        frame().append_box(3, 0, -1, {100, 100, 40, 30}, "car");
+        frame().mark_clean();
+        ws.unsaved = false;
+        holding(keys::kShift, [&] { click(at); });
+        EXPECT_EQ(rects(), std::vector<BoxRect>{BoxRect(100, 100, 40, 30)});
+        EXPECT_FALSE(frame().modified(0));  // its tracker is not restarted either
+        EXPECT_FALSE(frame().dirty());
+        EXPECT_FALSE(ws.unsaved);
     }
 }
 
@@ -295,7 +298,7 @@ TEST_F(BoxEditorTest, PopupLabelSelectAsksForTheLabelAndRemembersAutoId) {
     ws.options.label_mode = kPopupLabelSelect;
     ws.panel.add_item(kLabelCombo, "person", 0);
     ws.panel.add_item(kLabelCombo, "car", 1);
-    ws.auto_ids.next_id("person");  // person has handed out 0 already
+    ws.auto_ids.next_id("person", ws.sequence);  // person has handed out 0 already
 
     platform.label_selector_answers.push_back(LabelSelectorValues{{}, "person", true});
     platform.label_selector_answers.push_back(LabelSelectorValues{{}, "bus", false});
@@ -409,9 +412,10 @@ TEST_F(DoubleClickTest, AShiftDoubleClickEditsTheBoxOrItsSelectedTrajectory) {
     EXPECT_TRUE(ws.unsaved);
     EXPECT_FALSE(ws.label_dialog_open);
 
-    platform.label_id_answers.push_back(std::nullopt);  // Cancel
-    holding(keys::kShift, [&] { double_click({50, 50}); });
+    platform.label_id_answers.push_back(std::nullopt);  // Cancel, on the box's right edge
+    holding(keys::kShift, [&] { double_click({79, 50}); });
     EXPECT_EQ(frame().box(0).label, "van");
+    EXPECT_EQ(frame().box(0).w, 60);
     EXPECT_EQ(platform.label_id_requests.size(), 3u);
     EXPECT_FALSE(ws.label_dialog_open);
 }
@@ -438,6 +442,11 @@ TEST_F(BoxEditorTest, CtrlWheelZoomsAtThePointerAndCtrlDragScrolls) {
     EXPECT_EQ(ws.panel.text(kPointerPosition), "60,35");
     drag({10, 10}, {40, 30});
     EXPECT_EQ(rects(), std::vector<BoxRect>{BoxRect(60, 35, 31, 21)});
+
+    // Dragged past the shown part of the image, the box still ends on the image.
+    drag({100, 60}, {319, 239});
+    EXPECT_EQ(rects().back(), BoxRect(150, 85, 170, 155));
+    frame().erase(1);
 
     holding(keys::kControl, [&] {
         send(pointer::kLeftDown, {100, 100});

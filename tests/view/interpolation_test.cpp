@@ -98,7 +98,7 @@ TEST_F(InterpolationTest, KeyframesDrawnOnTwoFramesFillTheRunAtEnd) {
     EXPECT_TRUE(ws.unsaved);
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
     EXPECT_EQ(platform.window.title(), "clip.avi (00000003*)");
-    EXPECT_EQ(ws.auto_ids.next_id("car"), 1);  // the track took one ID
+    EXPECT_EQ(ws.auto_ids.next_id("car", ws.sequence), 1);  // the track took one ID
 
     // Back to editing the frame's boxes, which are drawn in the ordinary way.
     EXPECT_NE(shown_at({80, 80}), kMagenta);
@@ -207,7 +207,7 @@ TEST_F(InterpolationTest, TheFirstStoredKeyframeNamesTheTrackByTheLabelMode) {
     go_to_frame(2);
     drag({20, 20}, {60, 50});
     EXPECT_EQ(ws.interpolation.id, 1);
-    EXPECT_EQ(ws.auto_ids.next_id("car"), 2);
+    EXPECT_EQ(ws.auto_ids.next_id("car", ws.sequence), 2);
     end();
 
     ws.options.label_mode = kBoxOnly;
@@ -224,7 +224,7 @@ TEST_F(InterpolationTest, PopupLabelSelectAsksUntilTheTrackIsNamed) {
     ws.options.label_mode = kPopupLabelSelect;
     ws.panel.add_item(kLabelCombo, "person", 0);
     ws.panel.add_item(kLabelCombo, "car", 1);
-    ws.auto_ids.next_id("person");
+    ws.auto_ids.next_id("person", ws.sequence);
     platform.label_selector_answers.push_back(std::nullopt);  // Cancel
     platform.label_selector_answers.push_back(LabelSelectorValues{{}, "person", true});
 
@@ -271,13 +271,17 @@ TEST_F(InterpolationTest, ShiftDragsReshapeTheTracksBoxIntoAKeyframe) {
     draw_two_keyframes();  // frame 1 holds the interpolated box (50, 35, 40, 30)
     ASSERT_EQ(ws.interpolation.box_at(1), BoxRect(50, 35, 40, 30));
 
+    // A Shift-click released where it was pressed makes no keyframe.
+    holding(keys::kShift, [&] { click({90, 50}); });
+    EXPECT_EQ(keyframe_frames(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(ws.interpolation.box_at(1), BoxRect(50, 35, 40, 30));
+
     struct Case {
         const char* what;
         cv::Point from, to;
         BoxRect expected;
     };
     const Case cases[] = {
-        {"click on the right edge", {90, 50}, {90, 50}, {50, 35, 40, 30}},  // no +1
         {"drag the right edge", {90, 50}, {110, 50}, {50, 35, 60, 30}},
         {"drag the inside", {70, 50}, {60, 60}, {40, 45, 40, 30}},
         {"drag the top-left corner", {50, 35}, {45, 25}, {45, 25, 45, 40}},
