@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "app/control_id.h"
+#include "app/message_box.h"
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
+#include "config/config_problems.h"
 #include "config/user_settings.h"
 #include "gt/format_combos.h"
 
@@ -42,6 +44,15 @@ void fill_combos(PanelModel& panel) {
     panel.set_selection(kBoxDrawingCombo, 0);
 }
 
+// The program keys, then the format registry, from the configuration file; whatever the two
+// readers ignore is said in one message.
+void read_configuration(Workspace& ws) {
+    std::vector<std::string> problems;
+    ws.read_config(problems);
+    ws.gt_io.load_formats(ws.config_file_name, problems);
+    if (!problems.empty()) message_box(ws, "%s", config_problems_message(problems).c_str());
+}
+
 }  // namespace
 
 void show_options_on_panel(Workspace& ws) {
@@ -65,8 +76,7 @@ void initialize_panel(Workspace& ws) {
     ws.start_directory = working_directory();
     fill_combos(ws.panel);
     show_options_on_panel(ws);
-    ws.read_config();
-    ws.gt_io.load_formats(ws.config_file_name);
+    read_configuration(ws);
     fill_format_combos(ws);
     apply_format_selection(ws, false);
     load_user_settings(ws);

@@ -16,8 +16,8 @@ Workspace::Workspace(Platform& platform) : platform(platform) {
     worker.set_tracking_pass([this] { next_and_predict(*this); });
 }
 
-bool Workspace::read_config() {
-    const bool read = read_program_config(config_file_name, config);
+bool Workspace::read_config(std::vector<std::string>& problems) {
+    const bool read = read_program_config(config_file_name, config, problems);
     colors.set_default_color(config.box_draw_color);
     return read;
 }

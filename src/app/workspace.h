@@ -99,8 +99,9 @@ struct Workspace {
     ViewWorker worker{*this};
 
     // Reads the program keys of the configuration file and hands the configured default
-    // box colour to the colour generator. False when the file cannot be read.
-    bool read_config();
+    // box colour to the colour generator. False when the file cannot be read. What it ignores
+    // goes into `problems`, a line each.
+    bool read_config(std::vector<std::string>& problems);
     // Deletes every tracker of the pool; the next tracking pass starts afresh. While the view
     // worker holds the view, a pass may be using the trackers: then the next pass deletes them.
     void clear_trackers();

@@ -1,6 +1,8 @@
 #include "config/app_config.h"
 
 #include <cctype>
+#include <fstream>
+#include <limits>
 
 #include <opencv2/core.hpp>
 
@@ -23,20 +25,6 @@ long long leading_decimal(const std::string& text) {
     return negative ? -value : value;
 }
 
-void read_text(const cv::FileStorage& fs, const char* key, std::string& value) {
-    const cv::FileNode node = fs[key];
-    if (!node.empty()) value = node_text(node);
-}
-
-void read_int(const cv::FileStorage& fs, const char* key, int& value) {
-    const cv::FileNode node = fs[key];
-    if (!node.empty()) value = static_cast<int>(node);
-}
-
-void read_hotkey(const cv::FileStorage& fs, const char* key, int& code) {
-    code = parse_hotkey(node_text(fs[key]), code);
-}
-
 bool valid_color(const std::vector<int>& color) {
     if (color.size() != 3) return false;
     for (int component : color) {
@@ -45,35 +33,113 @@ bool valid_color(const std::vector<int>& color) {
     return true;
 }
 
-void read_keys(const cv::FileStorage& fs, AppConfig& c) {
-    read_text(fs, "media_path_root", c.media_path_root);
-    read_text(fs, "gt_path_root", c.gt_path_root);
-    if (const cv::FileNode node = fs["auto_gt_load"]; !node.empty()) {
-        c.auto_gt_load = static_cast<int>(node) != 0;
-    }
-    read_int(fs, "pg_step_size", c.pg_step_size);
-    read_int(fs, "min_object_size", c.min_object_size);
-    read_int(fs, "box_line_width", c.box_line_width);
-    if (const cv::FileNode node = fs["box_color"]; !node.empty()) {
-        c.box_color.clear();
-        node >> c.box_color;
-    }
-    if (const cv::FileNode node = fs["export_video_fps"]; !node.empty()) {
-        c.export_video_fps = static_cast<double>(node);
-    }
-    read_text(fs, "export_video_codec", c.export_video_codec);
-    read_text(fs, "export_image_format", c.export_image_format);
-    read_int(fs, "highlight_width", c.highlight_width);
-    read_int(fs, "cross_width", c.cross_width);
+// Reads the program keys one by one. A value that does not fit its key leaves the key as it
+// was and is named in `problems`.
+class KeyReader {
+  public:
+    KeyReader(const cv::FileStorage& fs, const std::string& file_name,
+              std::vector<std::string>& problems)
+        : fs_(fs), file_name_(file_name), problems_(problems) {}
 
-    if (c.export_video_codec.size() != 4) c.export_video_codec = "XVID";
-    read_hotkey(fs, "hotkey_left", c.hotkey_left);
-    read_hotkey(fs, "hotkey_right", c.hotkey_right);
-    read_hotkey(fs, "hotkey_pgup", c.hotkey_pgup);
-    read_hotkey(fs, "hotkey_pgdn", c.hotkey_pgdn);
-    read_hotkey(fs, "hotkey_shift", c.hotkey_shift);
-    read_hotkey(fs, "hotkey_ctrl", c.hotkey_ctrl);
-    read_hotkey(fs, "hotkey_return", c.hotkey_return);
+    void text(const char* key, std::string& value) {
+        const cv::FileNode node = fs_[key];
+        if (node.empty()) return;
+        if (!node.isString()) return ignore(key, "not text");
+        value = node.string();
+    }
+
+    void integer(const char* key, int& value) {
+        const cv::FileNode node = number(key);
+        if (node.empty()) return;
+        const double read = static_cast<double>(node);
+        if (read < std::numeric_limits<int>::min() || read > std::numeric_limits<int>::max()) {
+            return ignore(key, "out of range");
+        }
+        value = static_cast<int>(node);
+    }
+
+    void flag(const char* key, bool& value) {
+        int number = value ? 1 : 0;
+        integer(key, number);
+        value = number != 0;
+    }
+
+    void real(const char* key, double& value) {
+        const cv::FileNode node = number(key);
+        if (!node.empty()) value = static_cast<double>(node);
+    }
+
+    void color(const char* key, std::vector<int>& value) {
+        const cv::FileNode node = fs_[key];
+        if (node.empty()) return;
+        std::vector<int> color;
+        if (node.isSeq()) {
+            for (const cv::FileNode& component : node) {
+                if (component.isInt()) color.push_back(static_cast<int>(component));
+            }
+        }
+        if (!node.isSeq() || color.size() != node.size() || !valid_color(color)) {
+            return ignore(key, "needs three whole numbers 0..255 such as [0, 255, 0]");
+        }
+        value = color;
+    }
+
+    // A code that is not four characters long gives "XVID".
+    void codec(const char* key, std::string& value) {
+        const cv::FileNode node = fs_[key];
+        if (node.empty()) return;
+        value = node_text(node);
+        if (value.size() == 4) return;
+        value = "XVID";
+        ignore(key, "needs four characters such as MJPG; XVID is used");
+    }
+
+    void hotkey(const char* key, int& code) {
+        const cv::FileNode node = fs_[key];
+        if (node.empty()) return;
+        const int named = parse_hotkey(node_text(node), 0);
+        if (named == 0) return ignore(key, "names no key: write a letter or a quoted code 1..254");
+        code = named;
+    }
+
+  private:
+    // The key's node when it holds a number; an empty node when it is absent or holds none.
+    cv::FileNode number(const char* key) {
+        const cv::FileNode node = fs_[key];
+        if (node.empty() || node.isInt() || node.isReal()) return node;
+        ignore(key, "not a number");
+        return cv::FileNode();
+    }
+
+    void ignore(const char* key, const char* why) {
+        problems_.push_back(file_name_ + ": " + key + " ignored: " + why);
+    }
+
+    const cv::FileStorage& fs_;
+    const std::string& file_name_;
+    std::vector<std::string>& problems_;
+};
+
+void read_keys(KeyReader& read, AppConfig& c) {
+    read.text("media_path_root", c.media_path_root);
+    read.text("gt_path_root", c.gt_path_root);
+    read.flag("auto_gt_load", c.auto_gt_load);
+    read.integer("pg_step_size", c.pg_step_size);
+    read.integer("min_object_size", c.min_object_size);
+    read.integer("box_line_width", c.box_line_width);
+    read.color("box_color", c.box_color);
+    read.real("export_video_fps", c.export_video_fps);
+    read.codec("export_video_codec", c.export_video_codec);
+    read.text("export_image_format", c.export_image_format);
+    read.integer("highlight_width", c.highlight_width);
+    read.integer("cross_width", c.cross_width);
+    read.hotkey("hotkey_left", c.hotkey_left);
+    read.hotkey("hotkey_right", c.hotkey_right);
+    read.hotkey("hotkey_pgup", c.hotkey_pgup);
+    read.hotkey("hotkey_pgdn", c.hotkey_pgdn);
+    read.hotkey("hotkey_shift", c.hotkey_shift);
+    read.hotkey("hotkey_ctrl", c.hotkey_ctrl);
+    read.hotkey("hotkey_return", c.hotkey_return);
     if (!c.media_path_root.empty()) {
         c.media_path_root = ensure_trailing_separator(c.media_path_root);
     }
@@ -85,19 +151,24 @@ void read_keys(const cv::FileStorage& fs, AppConfig& c) {
 
 }  // namespace
 
-bool read_program_config(const std::string& file_name, AppConfig& config) {
-    if (file_name.empty()) return false;
+bool read_program_config(const std::string& file_name, AppConfig& config,
+                         std::vector<std::string>& problems) {
+    // A missing or unreadable file is said by the format registry's reader of the same file.
+    if (file_name.empty() || !std::ifstream(file_name)) return false;
     cv::FileStorage fs;
     std::string error;
-    if (!open_yaml_file(file_name, fs, error)) return false;
-    AppConfig updated = config;
-    try {
-        read_keys(fs, updated);
-    } catch (const cv::Exception&) {
+    if (!open_yaml_file(file_name, fs, error)) {
+        problems.push_back(error);
         return false;
     }
-    config = updated;
+    KeyReader reader(fs, file_name, problems);
+    read_keys(reader, config);
     return true;
+}
+
+bool read_program_config(const std::string& file_name, AppConfig& config) {
+    std::vector<std::string> problems;
+    return read_program_config(file_name, config, problems);
 }
 
 int parse_hotkey(const std::string& text, int current) {

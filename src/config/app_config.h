@@ -34,9 +34,13 @@ struct AppConfig {
     int hotkey_return = keys::kSpace;
 };
 
-// Reads the program keys of the configuration file into `config`. Returns false, with
-// `config` untouched and no message, when the name is empty or the file cannot be read
-// (missing, empty, or not YAML).
+// Reads the program keys of the configuration file into `config` and shows no message.
+// A key whose value does not fit it keeps its value, and `problems` gets a line naming the
+// key and why. Returns false with `config` untouched when the name is empty or the file cannot
+// be used; `problems` then says why, except for a missing file, which is no problem.
+bool read_program_config(const std::string& file_name, AppConfig& config,
+                         std::vector<std::string>& problems);
+// The same, for callers that tell the user nothing.
 bool read_program_config(const std::string& file_name, AppConfig& config);
 
 // Key code named by a hotkey text ("a", "A", "37"), or `current` when it names none in 1..254.

@@ -20,13 +20,21 @@ std::string settings_path(const Workspace& ws) {
     return ws.start_directory + ws.settings_file_name;
 }
 
+// The selected item of the label combo, or -1 when the label was typed: the edit text then
+// differs from the item the combo still shows as selected.
+int chosen_label_index(const PanelModel& panel) {
+    const ControlState combo = panel.get(kLabelCombo);
+    if (combo.selection < 0) return -1;
+    return combo.items[combo.selection].text == combo.text ? combo.selection : -1;
+}
+
 UserSettings current_settings(const Workspace& ws) {
     const PanelOptions& options = ws.options;
     UserSettings settings;
     auto& v = settings.values;
     v[UserSettings::kFormatIndex] = options.format_index;
     v[UserSettings::kFileType] = options.file_type;
-    v[UserSettings::kLabelIndex] = ws.panel.selection(kLabelCombo);
+    v[UserSettings::kLabelIndex] = chosen_label_index(ws.panel);
     v[UserSettings::kTrackerType] = options.tracker_type;
     v[UserSettings::kLabelMode] = options.label_mode;
     v[UserSettings::kAutoIdEnabled] = options.auto_id_enabled;

@@ -8,7 +8,9 @@
 
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
+#include "app/message_box.h"
 #include "app/workspace.h"
+#include "config/config_problems.h"
 #include "export/export_drawing.h"
 #include "view/worker_pause.h"
 
@@ -60,11 +62,14 @@ FrameRead read_media_frame(MediaState& media, int frame, cv::Mat& image) {
 }  // namespace
 
 bool begin_export_command(Workspace& ws) {
+    // A key changed while the program runs takes effect now, so a key ignored now is said now.
+    std::vector<std::string> problems;
     {
         // The worker draws with the configured widths and colours.
         const WorkerPause pause(ws.worker);
-        ws.read_config();
+        ws.read_config(problems);
     }
+    if (!problems.empty()) message_box(ws, "%s", config_problems_message(problems).c_str());
     ws.options.labeled_frames_only = ws.panel.checked(kLabeledFramesOnly);
     ws.options.box_drawing_mode =
         ws.panel.selected_data(kBoxDrawingCombo, ws.options.box_drawing_mode);

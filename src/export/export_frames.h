@@ -9,8 +9,9 @@ namespace velmora {
 
 struct Workspace;
 
-// The start of both export commands: re-reads the program keys of the configuration file and
-// takes the export choices from the panel. False when there is nothing to export (no media)
+// The start of both export commands: re-reads the program keys of the configuration file,
+// saying in one message which keys it ignores or why it cannot use the file, and takes the
+// export choices from the panel. False when there is nothing to export (no media)
 // or another export or a ground-truth command is running.
 bool begin_export_command(Workspace& ws);
 

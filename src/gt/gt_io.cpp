@@ -6,6 +6,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "config/config_problems.h"
 #include "config/yaml_file.h"
 #include "gt/coordinate_values.h"
 
@@ -76,106 +77,110 @@ const GtFormat* GtIo::require_format(int format_index) const {
 }
 
 bool GtIo::load_formats(const std::string& file_name) {
+    std::vector<std::string> problems;
+    const bool read = load_formats(file_name, problems);
+    if (!problems.empty()) report_gt_error("%s", config_problems_message(problems).c_str());
+    return read;
+}
+
+bool GtIo::load_formats(const std::string& file_name, std::vector<std::string>& problems) {
     default_classes = default_classes_set();
     formats = {pascal_voc_format(), darknet_yolo_format()};
     if (file_name.empty()) return false;
 
-    const char* name = file_name.c_str();
-    cv::FileStorage fs;
-    std::string reason;
+    const std::string& name = file_name;
     std::ifstream probe(file_name);
     if (!probe) {
-        report_gt_error("cannot open file %s", name);
+        problems.push_back("cannot open file " + name);
         return false;
     }
     // The YAML parser takes an empty file for an empty document; a file that says nothing
     // is more likely broken than meant to define no formats.
     if (!(probe >> std::ws) || probe.peek() == std::ifstream::traits_type::eof()) {
-        report_gt_error("cannot open file %s\nthe file is empty", name);
+        problems.push_back(name + ": the file is empty");
         return false;
     }
+    cv::FileStorage fs;
+    std::string reason;
     if (!open_yaml_file(file_name, fs, reason)) {
-        report_gt_error("cannot open file %s\n%s", name, reason.c_str());
+        problems.push_back(reason);
         return false;
     }
-    try {
-        if (const std::string set = node_text(fs["classes_set"]); !set.empty()) {
-            const cv::FileNode classes = fs[set];
-            if (classes.empty()) {
-                report_gt_error("%s: classes_set '%s' not found", name, set.c_str());
-                return false;
-            }
-            default_classes.names = text_list(classes);
+    if (const std::string set = node_text(fs["classes_set"]); !set.empty()) {
+        const cv::FileNode classes = fs[set];
+        if (classes.empty()) {
+            problems.push_back(name + ": classes_set '" + set + "' not found");
+            return false;
         }
-        if (const cv::FileNode node = fs["delimiter"]; !node.empty()) {
-            default_delimiter = node_text(node);
+        default_classes.names = text_list(classes);
+    }
+    if (const cv::FileNode node = fs["delimiter"]; !node.empty()) {
+        default_delimiter = node_text(node);
+    }
+    if (const std::string ext = node_text(fs["gt_file_ext"]); !ext.empty()) {
+        const int code = extension_code(ext);
+        if (code < 0) {
+            problems.push_back(name + ": unsuported gt_file_ext '" + ext + "'");
+            return false;
         }
-        if (const std::string ext = node_text(fs["gt_file_ext"]); !ext.empty()) {
-            const int code = extension_code(ext);
-            if (code < 0) {
-                report_gt_error("%s: unsuported gt_file_ext '%s'", name, ext.c_str());
-                return false;
-            }
-            default_file_ext = code;
-        }
-        if (const cv::FileNode node = fs["gt_merged"]; !node.empty()) {
-            default_merged = static_cast<int>(node) != 0;
-        }
-        if (const cv::FileNode node = fs["database_name"]; !node.empty()) {
-            database_name = node_text(node);
-            if (database_name == "Unknown" || database_name == "unknown") database_name.clear();
-        }
+        default_file_ext = code;
+    }
+    if (const cv::FileNode node = fs["gt_merged"]; !node.empty()) {
+        default_merged = static_cast<int>(node) != 0;
+    }
+    if (const cv::FileNode node = fs["database_name"]; !node.empty()) {
+        database_name = node_text(node);
+        if (database_name == "Unknown" || database_name == "unknown") database_name.clear();
+    }
 
-        formats.clear();
-        for (int j = 0; j < kMaxFormatEntries; ++j) {
-            const cv::FileNode entry = fs["format" + std::to_string(j)];
-            if (entry.empty()) continue;
-            GtFormat format;
-            format.classes = default_classes;
-            format.delimiter = default_delimiter;
-            int extension = default_file_ext;
-            bool merged = default_merged;
-            format.data_fmt = text_list(entry["data_fmt"]);
-            if (const cv::FileNode node = entry["delimiter"]; !node.empty()) {
-                format.delimiter = node_text(node);
-            }
-            if (const std::string ext = node_text(entry["gt_file_ext"]); !ext.empty()) {
-                extension = extension_code(ext);
-                if (extension < 0) {
-                    report_gt_error("%s(format%d): unsuported gt_file_ext '%s'", name, j,
-                                    ext.c_str());
-                    continue;
-                }
-            }
-            if (const cv::FileNode node = entry["gt_merged"]; !node.empty()) {
-                merged = static_cast<int>(node) != 0;
-            }
-            if (const std::string set = node_text(entry["classes_set"]); !set.empty()) {
-                const cv::FileNode classes = fs[set];
-                if (classes.empty()) {
-                    report_gt_error("%s(format%d): classes_set '%s' not found", name, j,
-                                    set.c_str());
-                    continue;
-                }
-                format.classes.names = text_list(classes);
-            }
-            if (const cv::FileNode node = entry["fixed_filetype"]; !node.empty()) {
-                format.fixed_filetype = static_cast<int>(node) != 0;
-            }
-            format.name = node_text(entry["name"]);
-            format.file_type = make_file_type(extension, merged);
-            if (format.data_fmt.empty()) {
-                report_gt_error("%s(format%d): 'data_fmt' not specified", name, j);
+    formats.clear();
+    for (int j = 0; j < kMaxFormatEntries; ++j) {
+        const cv::FileNode entry = fs["format" + std::to_string(j)];
+        if (entry.empty()) continue;
+        const std::string entry_name = name + "(format" + std::to_string(j) + ")";
+        if (!entry.isMap()) {
+            problems.push_back(entry_name + ": not a map of format keys");
+            continue;
+        }
+        GtFormat format;
+        format.classes = default_classes;
+        format.delimiter = default_delimiter;
+        int extension = default_file_ext;
+        bool merged = default_merged;
+        format.data_fmt = text_list(entry["data_fmt"]);
+        if (const cv::FileNode node = entry["delimiter"]; !node.empty()) {
+            format.delimiter = node_text(node);
+        }
+        if (const std::string ext = node_text(entry["gt_file_ext"]); !ext.empty()) {
+            extension = extension_code(ext);
+            if (extension < 0) {
+                problems.push_back(entry_name + ": unsuported gt_file_ext '" + ext + "'");
                 continue;
             }
-            if (format.name.empty()) format.name = joined_name(format);
-            format.name = std::to_string(j) + ". " + format.name;
-            formats.push_back(std::move(format));
         }
-    } catch (const cv::Exception& error) {
-        formats = {pascal_voc_format(), darknet_yolo_format()};
-        report_gt_error("cannot open file %s\n%s", name, error.what());
-        return false;
+        if (const cv::FileNode node = entry["gt_merged"]; !node.empty()) {
+            merged = static_cast<int>(node) != 0;
+        }
+        if (const std::string set = node_text(entry["classes_set"]); !set.empty()) {
+            const cv::FileNode classes = fs[set];
+            if (classes.empty()) {
+                problems.push_back(entry_name + ": classes_set '" + set + "' not found");
+                continue;
+            }
+            format.classes.names = text_list(classes);
+        }
+        if (const cv::FileNode node = entry["fixed_filetype"]; !node.empty()) {
+            format.fixed_filetype = static_cast<int>(node) != 0;
+        }
+        format.name = node_text(entry["name"]);
+        format.file_type = make_file_type(extension, merged);
+        if (format.data_fmt.empty()) {
+            problems.push_back(entry_name + ": 'data_fmt' not specified");
+            continue;
+        }
+        if (format.name.empty()) format.name = joined_name(format);
+        format.name = std::to_string(j) + ". " + format.name;
+        formats.push_back(std::move(format));
     }
     for (GtFormat& format : formats)
         derive_format_flags(format);

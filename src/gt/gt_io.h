@@ -43,7 +43,10 @@ class GtIo {
     std::vector<GtFormat> formats;  // a format's position is its format index
 
     // Builds the registry from the configuration file; the built-in formats stay when the
-    // file cannot be used. True when the file was read to the end.
+    // file cannot be used, and a faulty entry is left out. True when the file was read to the
+    // end. Every problem found goes into `problems`, a line each, and nothing is shown.
+    bool load_formats(const std::string& file_name, std::vector<std::string>& problems);
+    // The same, showing the problems found in one message.
     bool load_formats(const std::string& file_name);
 
     // Checks a format against the media before a load (`loading`) or save. True, after one

@@ -15,7 +15,9 @@ TEST(WorkspaceTest, ConfiguredBoxColourReachesTheColourGenerator) {
     Workspace ws(platform);
     testing::TempDir dir;
     ws.config_file_name = dir.write("velmora.yml", "box_color: [10, 20, 30]\n");
-    EXPECT_TRUE(ws.read_config());
+    std::vector<std::string> problems;
+    EXPECT_TRUE(ws.read_config(problems));
+    EXPECT_TRUE(problems.empty());
     EXPECT_EQ(ws.colors.color_for(-1), cv::Scalar(10, 20, 30, 0));
     EXPECT_EQ(ws.colors.color_for(0), cv::Scalar(255, 255, 0, 0));
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include <opencv2/core.hpp>
+
 #include "config/app_config.h"
 #include "support/temp_dir.h"
 
@@ -122,16 +126,125 @@ TEST(ReadProgramConfigTest, AnEmptyFileKeepsEveryValue) {
     expect_defaults(read_from(""));
 }
 
-TEST(ReadProgramConfigTest, ValuesOfTheWrongKindReadAsEmptyText) {
-    const AppConfig c = read_from(
-        "media_path_root: 12\n"
-        "export_video_codec: 1234\n"
-        "export_image_format: [png]\n"
-        "hotkey_left: 37\n");
-    EXPECT_EQ(c.media_path_root, "");
-    EXPECT_EQ(c.export_video_codec, "XVID");
-    EXPECT_EQ(c.export_image_format, "");
-    EXPECT_EQ(c.hotkey_left, 'A');  // an unquoted number is not text
+// Every field, to compare whole configurations.
+std::string fields(const AppConfig& c) {
+    std::ostringstream out;
+    out << c.media_path_root << '|' << c.gt_path_root << '|' << c.auto_gt_load << '|'
+        << c.pg_step_size << '|' << c.min_object_size << '|' << c.box_line_width << '|'
+        << cv::Mat(c.box_color).t() << '|' << c.box_draw_color << '|' << c.export_video_fps << '|'
+        << c.export_video_codec << '|' << c.export_image_format << '|' << c.highlight_width << '|'
+        << c.cross_width << '|' << c.hotkey_left << '|' << c.hotkey_right << '|' << c.hotkey_pgup
+        << '|' << c.hotkey_pgdn << '|' << c.hotkey_shift << '|' << c.hotkey_ctrl << '|'
+        << c.hotkey_return;
+    return out.str();
+}
+
+// A value for every program key, none of them a default.
+constexpr const char* kEveryKey =
+    "media_path_root: /videos\n"
+    "gt_path_root: /gt\n"
+    "auto_gt_load: 1\n"
+    "pg_step_size: 11\n"
+    "min_object_size: 12\n"
+    "box_line_width: 3\n"
+    "box_color: [1, 2, 3]\n"
+    "export_video_fps: 25.5\n"
+    "export_video_codec: MJPG\n"
+    "export_image_format: jpg\n"
+    "highlight_width: 4\n"
+    "cross_width: 5\n"
+    "hotkey_left: b\n"
+    "hotkey_right: c\n"
+    "hotkey_pgup: \"33\"\n"
+    "hotkey_pgdn: \"34\"\n"
+    "hotkey_shift: f\n"
+    "hotkey_ctrl: g\n"
+    "hotkey_return: \"13\"\n";
+
+// Other values for a few keys, read after kEveryKey.
+constexpr const char* kSomeKeys = "gt_path_root: /other\nhotkey_right: k\ncross_width: 9\n";
+
+struct BadKeyCase {
+    const char* key;
+    const char* line;  // the key with a value that does not fit it
+};
+
+class BadKeyTest : public ::testing::TestWithParam<BadKeyCase> {};
+
+// A re-read of a file with one bad key changes every other key and leaves that one as it was.
+TEST_P(BadKeyTest, OnlyTheBadKeyIsIgnoredAndItIsNamed) {
+    TempDir dir;
+    AppConfig expected;
+    ASSERT_TRUE(read_program_config(dir.write("velmora.yml", kEveryKey), expected));
+    AppConfig config = expected;
+    ASSERT_TRUE(read_program_config(dir.write("velmora.yml", kSomeKeys), expected));
+
+    const std::string path =
+        dir.write("velmora.yml", std::string(kSomeKeys) + GetParam().line + "\n");
+    std::vector<std::string> problems;
+    EXPECT_TRUE(read_program_config(path, config, problems));
+    EXPECT_EQ(fields(config), fields(expected));
+    ASSERT_EQ(problems.size(), 1u);
+    const std::string named = path + ": " + GetParam().key + " ignored: ";
+    EXPECT_EQ(problems[0].substr(0, named.size()), named);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadProgramConfig, BadKeyTest,
+    ::testing::Values(BadKeyCase{"box_color", "box_color: red"},
+                      BadKeyCase{"box_color", "box_color: [a, b, c]"},
+                      BadKeyCase{"box_color", "box_color: [[1], 2, 3]"},
+                      BadKeyCase{"box_color", "box_color: {b: 1, g: 2, r: 3}"},
+                      BadKeyCase{"box_color", "box_color: [1.5, 2, 3]"},
+                      BadKeyCase{"box_color", "box_color: [0, 0, 256]"},
+                      BadKeyCase{"box_color", "box_color: [255, 0]"},
+                      BadKeyCase{"pg_step_size", "pg_step_size: many"},
+                      BadKeyCase{"min_object_size", "min_object_size: [4]"},
+                      BadKeyCase{"box_line_width", "box_line_width: 1e20"},
+                      BadKeyCase{"auto_gt_load", "auto_gt_load: yes"},
+                      BadKeyCase{"export_video_fps", "export_video_fps: fast"},
+                      BadKeyCase{"media_path_root", "media_path_root: 12"},
+                      BadKeyCase{"export_image_format", "export_image_format: [png]"},
+                      BadKeyCase{"hotkey_left", "hotkey_left: 37"},
+                      BadKeyCase{"hotkey_pgup", "hotkey_pgup: Left"},
+                      BadKeyCase{"hotkey_return", "hotkey_return: \"300\""}),
+    [](const auto& info) { return info.param.key + std::to_string(info.index); });
+
+TEST(ReadProgramConfigTest, ACodecOfAnotherLengthFallsBackToXvidAndIsNamed) {
+    for (const char* line : {"export_video_codec: H264X\n", "export_video_codec: \"\"\n",
+                             "export_video_codec: 1234\n"}) {
+        TempDir dir;
+        AppConfig config;
+        config.export_video_codec = "MJPG";
+        std::vector<std::string> problems;
+        const std::string path = dir.write("velmora.yml", line);
+        EXPECT_TRUE(read_program_config(path, config, problems));
+        EXPECT_EQ(config.export_video_codec, "XVID") << line;
+        EXPECT_EQ(problems, std::vector<std::string>{
+                                path + ": export_video_codec ignored: needs four characters such "
+                                       "as MJPG; XVID is used"});
+    }
+}
+
+TEST(ReadProgramConfigTest, AFileItCannotUseIsNamedOnceAndChangesNothing) {
+    TempDir dir;
+    const std::string too_deep =
+        "pg_step_size: 5\nbox_color: " + std::string(50'000, '[') + std::string(50'000, ']');
+    for (const std::string& content : {std::string("pg_step_size: 5\ngt_file_ext: .txt\n"),
+                                       std::string("- pg_step_size\n"), too_deep}) {
+        AppConfig config;
+        std::vector<std::string> problems;
+        const std::string path = dir.write("velmora.yml", content);
+        EXPECT_FALSE(read_program_config(path, config, problems));
+        EXPECT_EQ(fields(config), fields(AppConfig()));
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].substr(0, path.size()), path);
+    }
+    // A missing file is no problem: the defaults simply hold.
+    AppConfig config;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(read_program_config(dir.file("absent.yml"), config, problems));
+    EXPECT_TRUE(problems.empty());
 }
 
 struct CodecCase {

@@ -13,7 +13,9 @@ const std::string kExample = std::string(VELMORA_SOURCE_DIR) + "/examples/velmor
 TEST(ExampleConfigTest, DocumentsTheDefaultsOfEveryProgramKey) {
     AppConfig config;
     config.pg_step_size = -1;
-    ASSERT_TRUE(read_program_config(kExample, config));
+    std::vector<std::string> problems;
+    ASSERT_TRUE(read_program_config(kExample, config, problems));
+    EXPECT_EQ(problems, std::vector<std::string>{});
     const AppConfig defaults;
     EXPECT_EQ(config.pg_step_size, defaults.pg_step_size);
     EXPECT_EQ(config.min_object_size, defaults.min_object_size);

@@ -31,6 +31,31 @@ class UserSettingsTest : public ::testing::Test {
         return checked;
     }
 
+    // Picking an item of the label combo: the shell selects it and shows its text.
+    static void choose_label(Workspace& ws, int index) {
+        ws.panel.set_selection(kLabelCombo, index);
+        ws.panel.set_text(kLabelCombo, ws.panel.items(kLabelCombo)[index].text);
+        run_panel_command(ws, kLabelCombo);
+    }
+
+    // Typing into the label combo: only the text changes; the combo keeps its selection.
+    static void type_label(Workspace& ws, const std::string& text) {
+        ws.panel.set_text(kLabelCombo, text);
+        run_panel_command(ws, kLabelCombo);
+    }
+
+    // The label index "Save Settings" writes, and the label selection of the next start.
+    std::pair<int, int> saved_label(Workspace& ws) {
+        run_panel_command(ws, kSaveSettings);
+        UserSettings saved;
+        saved.values[UserSettings::kLabelIndex] = -2;
+        saved.parse(testing::read_file(dir.file("velmora.sav")));
+        testing::ScriptedPlatform next_platform;
+        Workspace next{next_platform};
+        start(next);
+        return {saved.values[UserSettings::kLabelIndex], next.panel.selection(kLabelCombo)};
+    }
+
     testing::TempDir dir;
     testing::ScriptedPlatform platform;
     Workspace ws{platform};
@@ -114,8 +139,7 @@ TEST_F(UserSettingsTest, SavedSettingsComeBackAtTheNextStart) {
     start(ws);
     ws.panel.set_selection(kFormatCombo, 1);
     run_panel_command(ws, kFormatCombo);
-    ws.panel.set_selection(kLabelCombo, 2);
-    run_panel_command(ws, kLabelCombo);
+    choose_label(ws, 2);
     ws.panel.set_selection(kTrackerCombo, 1);
     run_panel_command(ws, kTrackerCombo);
     run_panel_command(ws, kLabelModeBoxLabel);
@@ -147,6 +171,19 @@ TEST_F(UserSettingsTest, SavedSettingsComeBackAtTheNextStart) {
     EXPECT_TRUE(next.panel.checked(kFixedAspectRatio));
     EXPECT_TRUE(next.panel.checked(kLabeledFramesOnly));
     EXPECT_EQ(next.panel.selection(kBoxDrawingCombo), 1);
+}
+
+TEST_F(UserSettingsTest, ATypedLabelIsSavedAsNoSelection) {
+    start(ws);
+    choose_label(ws, 3);
+    EXPECT_EQ(saved_label(ws), std::make_pair(3, 3));
+    type_label(ws, "pedestrian");
+    EXPECT_EQ(saved_label(ws), std::make_pair(-1, -1));
+    type_label(ws, "boat");  // typed, but the text of item 3 again
+    EXPECT_EQ(saved_label(ws), std::make_pair(3, 3));
+    choose_label(ws, 0);
+    type_label(ws, "aeroplan");
+    EXPECT_EQ(saved_label(ws), std::make_pair(-1, -1));
 }
 
 TEST_F(UserSettingsTest, AFolderThatCannotTakeTheFileIsReported) {

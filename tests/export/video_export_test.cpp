@@ -168,6 +168,20 @@ TEST_F(VideoExportTest, TheCodecIsReadAgainFromTheConfigurationAtEachExport) {
     EXPECT_EQ(testing::decode_all(dir.file("second.avi")).size(), 3u);
 }
 
+TEST_F(VideoExportTest, AKeyIgnoredAtTheReReadIsNamedAndTheOthersApply) {
+    open_clip(3);
+    write_config("export_video_codec: \"MJPG\"\nbox_color: red");
+    const std::string path = export_to("out.avi");
+    EXPECT_EQ(platform.messages,
+              std::vector<std::string>{ws.config_file_name +
+                                       ": box_color ignored: needs three whole numbers 0..255 "
+                                       "such as [0, 255, 0]"});
+    EXPECT_EQ(static_cast<int>(cv::VideoCapture(path).get(cv::CAP_PROP_FOURCC)),
+              cv::VideoWriter::fourcc('M', 'J', 'P', 'G'));
+    EXPECT_EQ(ws.config.box_draw_color, cv::Scalar(0, 255, 0, 0));
+    expect_export_finished();
+}
+
 TEST_F(VideoExportTest, AFileThatCannotBeCreatedIsReported) {
     open_clip(3);
     watch_modal_flag();

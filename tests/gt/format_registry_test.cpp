@@ -215,7 +215,7 @@ TEST(FormatRegistryTest, AFailingGlobalKeepsWhatWasReadBeforeIt) {
     EXPECT_EQ(f.io.formats.size(), 2u);
 }
 
-TEST(FormatRegistryTest, AFaultyEntryIsDroppedAndTheOthersStay) {
+TEST(FormatRegistryTest, FaultyEntriesAreDroppedAndNamedInOneMessage) {
     GtIoFixture f;
     testing::TempDir dir;
     const std::string file = dir.write("velmora.yml",
@@ -224,15 +224,22 @@ TEST(FormatRegistryTest, AFaultyEntryIsDroppedAndTheOthersStay) {
                                        "format2:\n  data_fmt: [cname]\n  classes_set: none\n"
                                        "format3:\n  name: empty\n"
                                        "format4:\n  data_fmt: []\n"
-                                       "format5:\n  data_fmt: [cname, x, y, w, h]\n");
+                                       "format5:\n  data_fmt: [cname, x, y, w, h]\n"
+                                       "format6: 5\n"
+                                       "format7: [cname, x1, y1, w, h]\n"
+                                       "format8: cname\n"
+                                       "format9:\n  data_fmt: [id, x1, y1, x2, y2]\n");
     EXPECT_TRUE(f.io.load_formats(file));
     EXPECT_EQ(f.messages(),
-              (std::vector<std::string>{file + "(format1): unsuported gt_file_ext 'Xml'",
-                                        file + "(format2): classes_set 'none' not found",
-                                        file + "(format3): 'data_fmt' not specified",
-                                        file + "(format4): 'data_fmt' not specified"}));
-    EXPECT_EQ(names(f.io),
-              (std::vector<std::string>{"0. [cname,x1,y1,w,h]", "5. [cname,x,y,w,h]"}));
+              std::vector<std::string>{file + "(format1): unsuported gt_file_ext 'Xml'\n" + file +
+                                       "(format2): classes_set 'none' not found\n" + file +
+                                       "(format3): 'data_fmt' not specified\n" + file +
+                                       "(format4): 'data_fmt' not specified\n" + file +
+                                       "(format6): not a map of format keys\n" + file +
+                                       "(format7): not a map of format keys\n" + file +
+                                       "(format8): not a map of format keys"});
+    EXPECT_EQ(names(f.io), (std::vector<std::string>{"0. [cname,x1,y1,w,h]", "5. [cname,x,y,w,h]",
+                                                     "9. [id,x1,y1,x2,y2]"}));
     EXPECT_EQ(f.io.formats[1].specifiers[1], FormatSpecifier::None);
 }
 
@@ -243,20 +250,39 @@ TEST(FormatRegistryTest, AFileWithoutFormatsGivesAnEmptyRegistry) {
     EXPECT_TRUE(f.io.formats.empty());
 }
 
-TEST(FormatRegistryTest, AFileTheParserRefusesKeepsTheBuiltInsAndSaysWhy) {
-    for (const std::string content :
-         {"", " \n\n", "format0: [unclosed\n", "a: b: c: d\n  - x\n", "gt_file_ext: .txt\n"}) {
-        GtIoFixture f;
-        testing::TempDir dir;
-        const std::string file = dir.write("velmora.yml", content);
-        EXPECT_FALSE(f.io.load_formats(file)) << content;
-        ASSERT_EQ(f.messages().size(), 1u) << content;
-        const std::string prefix = "cannot open file " + file + "\n";
-        EXPECT_EQ(f.messages()[0].substr(0, prefix.size()), prefix);
-        EXPECT_GT(f.messages()[0].size(), prefix.size()) << "the parser's reason is missing";
-        EXPECT_EQ(names(f.io).size(), 2u);
-    }
+struct RefusedFileCase {
+    const char* name;
+    std::string content;
+    std::string message;  // after the file name
+};
+
+class RefusedFileTest : public ::testing::TestWithParam<RefusedFileCase> {};
+
+TEST_P(RefusedFileTest, KeepsTheBuiltInsAndSaysWhereAndWhy) {
+    GtIoFixture f;
+    testing::TempDir dir;
+    const std::string file = dir.write("velmora.yml", GetParam().content);
+    EXPECT_FALSE(f.io.load_formats(file));
+    EXPECT_EQ(f.messages(), std::vector<std::string>{file + GetParam().message});
+    EXPECT_EQ(names(f.io), (std::vector<std::string>{"pascal voc", "darknet yolo"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, RefusedFileTest,
+    ::testing::Values(
+        RefusedFileCase{"Empty", "", ": the file is empty"},
+        RefusedFileCase{"OnlyBlanks", " \n\n", ": the file is empty"},
+        RefusedFileCase{"ANumberThatIsNone", "format0:\n  data_fmt: [cname]\ngt_file_ext: .txt\n",
+                        " line 3: Bad format of floating-point constant"},
+        RefusedFileCase{"UnclosedList", "format0: [unclosed\n",
+                        " line 1: Missing , between the elements"},
+        RefusedFileCase{"KeysInAKey", "a: b: c: d\n  - x\n", " line 2: Incorrect indentation"},
+        RefusedFileCase{"TopLevelSequence", "- format0\n", ": the top level is not a map of keys"},
+        RefusedFileCase{
+            "FiftyThousandLevels",
+            "format0:\n  data_fmt: " + std::string(50'000, '[') + std::string(50'000, ']') + "\n",
+            ": nested deeper than 256 levels"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ValidationCase {
     std::vector<std::string> tokens;
