@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
 
+#include "app/media_io.h"
 #include "app/media_open.h"
 #include "app/media_path.h"
+#include "app/video_length.h"
 #include "config/app_config.h"
 
 namespace velmora::gt_command {
@@ -21,7 +22,7 @@ MediaFacts::ImageSizeReader image_reader(const std::string& folder,
                                          const std::vector<std::string>& names) {
     return [folder, names](int frame, int& width, int& height, int& depth) {
         if (frame < 0 || frame >= static_cast<int>(names.size())) return false;
-        const cv::Mat image = cv::imread(folder + names[frame], cv::IMREAD_COLOR);
+        const cv::Mat image = read_image(folder + names[frame]);
         if (image.empty()) return false;
         width = image.cols;
         height = image.rows;
@@ -61,17 +62,17 @@ void set_file_parts(const std::string& path, MediaFacts& media) {
 }
 
 bool probe_video(const std::string& path, MediaFacts& media, std::string& error) {
-    cv::VideoCapture capture(path);
-    if (!capture.isOpened()) {
+    cv::VideoCapture capture;
+    if (!open_capture(capture, path)) {
         error = "Failed: can't open " + path;
         return false;
     }
-    int width = static_cast<int>(capture.get(cv::CAP_PROP_FRAME_WIDTH));
-    int height = static_cast<int>(capture.get(cv::CAP_PROP_FRAME_HEIGHT));
-    const int frames = static_cast<int>(capture.get(cv::CAP_PROP_FRAME_COUNT));
+    int width = static_cast<int>(capture_property(capture, cv::CAP_PROP_FRAME_WIDTH));
+    int height = static_cast<int>(capture_property(capture, cv::CAP_PROP_FRAME_HEIGHT));
+    const int frames = reported_frame_count(capture);
     cv::Mat first;
     if (width <= 0 || height <= 0) {
-        if (!capture.read(first) || first.empty()) {
+        if (!read_capture(capture, first)) {
             error = "Failed: can't open " + path;
             return false;
         }
@@ -82,6 +83,8 @@ bool probe_video(const std::string& path, MediaFacts& media, std::string& error)
         error = "Failed: no frames in " + path;
         return false;
     }
+    error = video_length_error(check_video_length(path, frames), path);
+    if (!error.empty()) return false;
     media.kind = MediaKind::Video;
     media.frame_count = frames;
     set_file_parts(path, media);

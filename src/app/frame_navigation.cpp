@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "app/control_id.h"
 #include "app/image_window_setup.h"
+#include "app/media_io.h"
 #include "app/message_box.h"
 #include "app/workspace.h"
 #include "platform/key_codes.h"
@@ -40,7 +39,7 @@ bool read_frame(Workspace& ws, int frame, cv::Mat& image) {
     MediaState& media = ws.media;
     if (media.kind == MediaKind::Video) return read_video_frame(media, frame, image);
     const std::string& name = media.image_names[frame];
-    image = cv::imread(media.media_folder + name, cv::IMREAD_COLOR);
+    image = read_image(media.media_folder + name);
     if (!image.empty()) return true;
     message_box(ws, "fail to open %s", name.c_str());
     ws.panel.set_focus(kFrameSlider);
@@ -109,8 +108,8 @@ void recreate_closed_window(Workspace& ws) {
 bool read_capture_frame(MediaState& media, int frame, cv::Mat& image) {
     const int target = frame + media.crop_offset;
     const bool positioned =
-        media.next_capture_frame == target || media.capture.set(cv::CAP_PROP_POS_FRAMES, target);
-    if (!positioned || !media.capture.read(image) || image.empty()) {
+        media.next_capture_frame == target || seek_capture(media.capture, target);
+    if (!positioned || !read_capture(media.capture, image)) {
         media.next_capture_frame = -1;
         return false;
     }

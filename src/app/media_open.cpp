@@ -1,19 +1,18 @@
 #include "app/media_open.h"
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <optional>
-
-#include <opencv2/imgcodecs.hpp>
 
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "app/image_window_setup.h"
+#include "app/media_io.h"
 #include "app/media_path.h"
 #include "app/message_box.h"
 #include "app/modal_picker.h"
 #include "app/reset_workspace.h"
+#include "app/video_length.h"
 #include "app/workspace.h"
 #include "gtcmd/gt_load.h"
 #include "view/frame_drawing.h"
@@ -58,14 +57,6 @@ void set_first_frame_facts(Workspace& ws, const cv::Mat& image) {
     first.depth = image.channels();
 }
 
-// The capture's frame count; a count it cannot tell (negative, not a number, or too large to
-// be one) is taken as none.
-int reported_frame_count(const cv::VideoCapture& capture) {
-    const double count = capture.get(cv::CAP_PROP_FRAME_COUNT);
-    if (!(count >= 0.0) || count > static_cast<double>(INT_MAX)) return 0;
-    return static_cast<int>(count);
-}
-
 bool open_single_image(Workspace& ws, const MediaPath& path) {
     MediaState& media = ws.media;
     media.window_name = window_name_for_folder(path.folder_name);
@@ -73,7 +64,7 @@ bool open_single_image(Workspace& ws, const MediaPath& path) {
     media.frame_count = 1;
     media.current_frame = 0;
     ws.sequence.resize(1);
-    media.current_image = cv::imread(media.media_folder + path.file_name, cv::IMREAD_COLOR);
+    media.current_image = read_image(media.media_folder + path.file_name);
     if (media.current_image.empty()) {
         message_box(ws, "Failed: can't open %s", path.file_name.c_str());
         return false;
@@ -86,18 +77,26 @@ bool open_single_image(Workspace& ws, const MediaPath& path) {
 bool open_video_file(Workspace& ws, const std::string& full_path, const MediaPath& path) {
     MediaState& media = ws.media;
     media.window_name = path.file_name;
-    if (!media.capture.open(full_path, cv::CAP_ANY)) {
+    if (!open_capture(media.capture, full_path)) {
         message_box(ws, "Failed: can't open %s", path.file_name.c_str());
         return false;
     }
-    if (!media.capture.read(media.current_image) || media.current_image.empty()) {
+    if (!read_capture(media.capture, media.current_image)) {
         message_box(ws, "Error: Invalid video file (%s)!", path.file_name.c_str());
+        return false;
+    }
+    // The sequence is sized by the count only once the file is known to hold that many frames.
+    const int frame_count = reported_frame_count(media.capture);
+    const std::string length_error =
+        video_length_error(check_video_length(full_path, frame_count), path.file_name);
+    if (!length_error.empty()) {
+        message_box(ws, "%s", length_error.c_str());
         return false;
     }
     media.next_capture_frame = 1;
     media.image_width = media.current_image.cols;
     media.image_height = media.current_image.rows;
-    media.frame_count = reported_frame_count(media.capture);
+    media.frame_count = frame_count;
     media.current_frame = 0;
     ws.sequence.resize(media.frame_count);
     for (FrameGt& frame : ws.sequence.frames) {
@@ -204,7 +203,7 @@ void open_image_folder(Workspace& ws) {
     std::sort(media.image_names.begin(), media.image_names.end(), natural_less);
     ws.sequence.clear();
     ws.sequence.resize(media.frame_count);
-    media.current_image = cv::imread(media.media_folder + media.image_names[0], cv::IMREAD_COLOR);
+    media.current_image = read_image(media.media_folder + media.image_names[0]);
     if (media.current_image.empty()) {
         message_box(ws, "Error: invalid image file (%s)", media.image_names[0].c_str());
         reset_workspace(ws);

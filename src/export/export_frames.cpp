@@ -4,10 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
+#include "app/media_io.h"
 #include "app/message_box.h"
 #include "app/workspace.h"
 #include "config/config_problems.h"
@@ -55,7 +54,7 @@ FrameRead read_media_frame(MediaState& media, int frame, cv::Mat& image) {
         return read_capture_frame(media, frame, image) ? FrameRead::Read : FrameRead::Failed;
     }
     if (frame >= static_cast<int>(media.image_names.size())) return FrameRead::Skipped;
-    image = cv::imread(media.media_folder + media.image_names[frame], cv::IMREAD_COLOR);
+    image = read_image(media.media_folder + media.image_names[frame]);
     return image.empty() ? FrameRead::Skipped : FrameRead::Read;
 }
 

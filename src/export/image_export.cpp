@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <optional>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "app/control_id.h"
+#include "app/media_io.h"
 #include "app/message_box.h"
 #include "app/modal_picker.h"
 #include "app/workspace.h"
@@ -15,15 +14,6 @@
 namespace velmora {
 
 namespace {
-
-// False when the image cannot be written, also when no encoder knows the extension.
-bool write_image(const std::string& path, const cv::Mat& image) {
-    try {
-        return cv::imwrite(path, image);
-    } catch (const cv::Exception&) {
-        return false;
-    }
-}
 
 bool same_folder(const std::string& a, const std::string& b) {
     std::error_code error;

@@ -7,6 +7,7 @@
 #include <opencv2/videoio.hpp>
 
 #include "app/control_id.h"
+#include "app/media_io.h"
 #include "app/message_box.h"
 #include "app/modal_picker.h"
 #include "app/workspace.h"
@@ -48,15 +49,11 @@ bool is_media_file(const MediaState& media, const std::string& path) {
     return false;
 }
 
-bool open_writer(cv::VideoWriter& writer, const std::string& path, const std::string& codec,
-                 double rate, cv::Size size) {
+bool open_export_writer(cv::VideoWriter& writer, const std::string& path, const std::string& codec,
+                        double rate, cv::Size size) {
     if (codec.size() != 4 || size.width <= 0 || size.height <= 0) return false;
-    try {
-        return writer.open(path, cv::VideoWriter::fourcc(codec[0], codec[1], codec[2], codec[3]),
-                           rate, size, true);
-    } catch (const cv::Exception&) {
-        return false;
-    }
+    return open_writer(writer, path,
+                       cv::VideoWriter::fourcc(codec[0], codec[1], codec[2], codec[3]), rate, size);
 }
 
 }  // namespace
@@ -83,24 +80,22 @@ void save_as_video(Workspace& ws) {
     }
     // The worker reads the capture and the sequence too: it stays paused from here on.
     const WorkerPause pause(ws.worker);
-    const double rate = export_frame_rate(media.kind, ws.media.capture.get(cv::CAP_PROP_FPS),
-                                          ws.config.export_video_fps);
+    const double rate =
+        export_frame_rate(media.kind, capture_property(ws.media.capture, cv::CAP_PROP_FPS),
+                          ws.config.export_video_fps);
     const cv::Size size(ws.sequence[0].width, ws.sequence[0].height);
     cv::VideoWriter writer;
-    if (!open_writer(writer, *chosen, ws.config.export_video_codec, rate, size)) {
+    if (!open_export_writer(writer, *chosen, ws.config.export_video_codec, rate, size)) {
         message_box(ws, "Save failed: cannot create %s", chosen->c_str());
         ws.panel.set_focus(kFrameSlider);
         return;
     }
     cv::Mat resized;
     export_frames(ws, "Exporting video...", [&](int, cv::Mat& image) {
-        if (image.size() == size) {
-            writer.write(image);
-        } else {
-            cv::resize(image, resized, size, 0, 0, cv::INTER_LINEAR);
-            writer.write(resized);
-        }
-        return true;
+        if (image.size() != size) cv::resize(image, resized, size, 0, 0, cv::INTER_LINEAR);
+        if (write_frame(writer, image.size() == size ? image : resized)) return true;
+        message_box(ws, "Save failed: cannot create %s", chosen->c_str());
+        return false;
     });
     writer.release();
     ws.panel.set_focus(kFrameSlider);

@@ -4,9 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "app/frame_navigation.h"
+#include "app/media_io.h"
 #include "app/message_box.h"
 #include "app/modal_picker.h"
 #include "app/workspace.h"
@@ -242,7 +241,7 @@ bool ensure_image_size(Workspace& ws, int format_index, int frame) {
     if (format == nullptr) return false;
     if (format_index != 0 && gt.normalized() == format->normalized) return true;
     const std::string& name = ws.media.image_names.at(frame);
-    const cv::Mat image = cv::imread(ws.media.media_folder + name, cv::IMREAD_COLOR);
+    const cv::Mat image = read_image(ws.media.media_folder + name);
     if (image.empty()) {
         ws.gt_io.report_gt_error("Save failed: image size is unknown: %s", name.c_str());
         return false;

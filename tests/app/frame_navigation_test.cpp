@@ -5,6 +5,7 @@
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "platform/key_codes.h"
+#include "support/oversized_image.h"
 #include "support/video_fixture.h"
 #include "support/workspace_fixture.h"
 
@@ -128,10 +129,11 @@ TEST_F(FrameNavigationTest, AdvanceFrameStepsWithoutDrawingUntilTheLastFrame) {
 }
 
 TEST_F(FrameNavigationTest, ALaterVideoFrameThatCannotBeReadLeavesThePreviousOne) {
-    const std::string path = make_video("short.avi", 6);
-    testing::set_avi_frame_count(path, 12);
+    // Frames large enough that the reader keeps none of the later ones in its buffers.
+    const std::string path = make_video("clip.avi", 12, "MJPG", {320, 240});
     open_video_stopped(path);
     ASSERT_EQ(ws.media.frame_count, 12);
+    testing::cut_avi_in_frame(path, 6, 0);  // the file loses its end while it is open
     load_frame(ws, 4, true);
     load_frame(ws, 9, true);
     expect_current(4);
@@ -140,20 +142,46 @@ TEST_F(FrameNavigationTest, ALaterVideoFrameThatCannotBeReadLeavesThePreviousOne
     expect_current(5);
 }
 
-TEST_F(FrameNavigationTest, ALaterImageThatCannotBeReadIsReported) {
+struct UnreadableImage {
+    const char* what;
+    void (*spoil)(const std::string& path);
+};
+
+class LaterImageTest : public FrameNavigationTest,
+                       public ::testing::WithParamInterface<UnreadableImage> {};
+
+TEST_P(LaterImageTest, IsReportedAndLeavesThePreviousFrameAndTheWork) {
     make_image("shots/1.png", {32, 24}, 10);
     make_image("shots/2.png", {32, 24}, 20);
     open_folder_stopped(dir.file("shots"));
-    std::filesystem::remove(dir.file("shots/2.png"));
+    ws.sequence[0].append_new(-1, 0, -1, {1, 2, 20, 20}, "car");
+    ws.sequence[0].mark_dirty();
+    ws.unsaved = true;
+    const cv::Mat first = ws.media.current_image;
+    GetParam().spoil(dir.file("shots/2.png"));
     ws.panel.set_focus(kGtLoad);
     load_frame(ws, 1, true);
     EXPECT_EQ(platform.messages, std::vector<std::string>{"fail to open 2.png"});
     EXPECT_EQ(ws.media.current_frame, 0);
+    EXPECT_TRUE(testing::same_pixels(ws.media.current_image, first));
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
     EXPECT_FALSE(ws.modal_open);
     EXPECT_FALSE(advance_frame(ws));
     EXPECT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(ws.media.current_frame, 0);
+    EXPECT_EQ(ws.sequence[0].count(), 1);
+    EXPECT_TRUE(ws.unsaved);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, LaterImageTest,
+    ::testing::Values(
+        UnreadableImage{"Removed", [](const std::string& path) { std::filesystem::remove(path); }},
+        UnreadableImage{"ClaimingMorePixelsThanTheDecoderAllows",
+                        [](const std::string& path) {
+                            testing::write_png_claiming(path, {100000, 100000});
+                        }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(FrameNavigationTest, ImagesOfAnotherSizeResetTheScrollPosition) {
     make_image("mixed/1.png", {32, 24}, 10);

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 
+#include <opencv2/videoio.hpp>
+
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "app/media_open.h"
+#include "support/oversized_image.h"
 #include "support/video_fixture.h"
 #include "support/workspace_fixture.h"
 
@@ -17,6 +20,14 @@ constexpr int kMediaControls[] = {kGtLoad,   kGtSaveAs, kGtClear,   kSaveAsVideo
 
 std::string folder_name_of(const testing::TempDir& dir) {
     return dir.path().filename().string();
+}
+
+// A six-frame video `name` whose headers claim `count` frames.
+std::string video_claiming(const testing::TempDir& dir, const std::string& name, unsigned count) {
+    const std::string path = dir.file(name);
+    testing::write_video(path, "MJPG", testing::moving_scene(6, {64, 48}));
+    testing::set_avi_frame_count(path, count);
+    return path;
 }
 
 class MediaOpenTest : public testing::WorkspaceFixture {
@@ -199,6 +210,19 @@ INSTANTIATE_TEST_SUITE_P(
                         return path;
                     },
                     "Error: Invalid video file (blank.avi)!"},
+        FailureCase{
+            "VideoClaimingTwoBillionFrames", false,
+            [](const testing::TempDir& d) { return video_claiming(d, "huge.avi", 2'000'000'000); },
+            "Error: Invalid video file (huge.avi)!"},
+        FailureCase{
+            "VideoClaimingFiveMillionFrames", false,
+            [](const testing::TempDir& d) { return video_claiming(d, "long.avi", 5'000'000); },
+            "Error: Invalid video file (long.avi)!"},
+        FailureCase{"ImageClaimingMorePixelsThanTheDecoderAllows", false,
+                    [](const testing::TempDir& d) {
+                        return testing::write_png_claiming(d.file("huge.png"), {100000, 100000});
+                    },
+                    "Failed: can't open huge.png"},
         FailureCase{"FolderWithoutImages", true,
                     [](const testing::TempDir& d) {
                         d.write("empty/readme.txt", "text");
@@ -211,8 +235,58 @@ INSTANTIATE_TEST_SUITE_P(
                         d.write("bad/2.png", "broken too");
                         return d.file("bad");
                     },
+                    "Error: invalid image file (1.png)"},
+        FailureCase{"FolderWhoseFirstImageClaimsTooManyPixels", true,
+                    [](const testing::TempDir& d) {
+                        testing::write_png_claiming(d.file("big/1.png"), {100000, 100000});
+                        d.write("big/2.png", "broken");
+                        return d.file("big");
+                    },
                     "Error: invalid image file (1.png)"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+struct Cut {
+    const char* what;
+    int frame;         // the file ends inside this frame's data
+    std::size_t kept;  // after this many of its bytes
+    const char* message;
+};
+
+// A file that ends early still reports all its frames, and the decoder makes a picture of a
+// first frame it holds only part of: opening must not pass that picture off as the video.
+TEST_F(MediaOpenTest, AVideoCutShortIsNotOpened) {
+    for (const Cut& c :
+         {Cut{"inside its first frame", 0, 300, "Failed: can't open cut.avi"},
+          Cut{"right after its first frame", 1, 0, "Failed: can't open cut.avi"},
+          Cut{"inside a later frame", 3, 300, "Error: Invalid video file (cut.avi)!"}}) {
+        SCOPED_TRACE(c.what);
+        platform.messages.clear();
+        const std::string path = dir.file("cut.avi");
+        testing::write_video(path, "MJPG", testing::moving_scene(6, {64, 48}));
+        testing::cut_avi_in_frame(path, c.frame, c.kept);
+        cv::VideoCapture bare(path);
+        cv::Mat first;
+        ASSERT_TRUE(bare.read(first)) << "the cut file no longer shows the fault";
+        ASSERT_EQ(bare.get(cv::CAP_PROP_FRAME_COUNT), 6.0);
+
+        open_video_at(path);
+        EXPECT_EQ(platform.messages, std::vector<std::string>{c.message});
+        expect_no_media();
+    }
+}
+
+// The length check reads the last reported frame; the shortest videos have nothing to seek.
+TEST_F(MediaOpenTest, VideosOfOneTwoOrThreeFramesOpenWithAllOfThem) {
+    for (int count : {1, 2, 3}) {
+        SCOPED_TRACE(count);
+        open_video_at(make_video("clip" + std::to_string(count) + ".avi", count));
+        EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
+        EXPECT_TRUE(ws.media.open);
+        EXPECT_EQ(ws.media.frame_count, count);
+        EXPECT_EQ(ws.sequence.size(), count);
+        EXPECT_EQ(ws.panel.get(kFrameSlider).slider_max, count - 1);
+    }
+}
 
 TEST_F(MediaOpenTest, CancelledPickersChangeNothing) {
     open_and_edit_a_video();

@@ -13,6 +13,7 @@
 #include "app/panel_commands.h"
 #include "export/export_fixture.h"
 #include "export/video_export.h"
+#include "support/oversized_image.h"
 #include "support/video_fixture.h"
 
 namespace velmora {
@@ -204,10 +205,11 @@ TEST_F(VideoExportTest, TheOpenedVideoIsNeverTheTarget) {
 }
 
 TEST_F(VideoExportTest, AnUnreadableFrameEndsEitherExportWithTheFramesSoFar) {
-    const std::string path = make_video("media/short.avi", 5);
-    testing::set_avi_frame_count(path, 8);
+    // Frames large enough that the reader keeps none of the later ones in its buffers.
+    const std::string path = make_video("media/clip.avi", 8, "MJPG", {320, 240});
     open_video_at(path);
     ASSERT_EQ(ws.media.frame_count, 8);
+    testing::cut_avi_in_frame(path, 5, 0);  // the file loses its end while it is open
     ws.panel.set_selection(kBoxDrawingCombo, kNoBoxes);
 
     const std::vector<cv::Mat> written = testing::decode_all(export_to("out.avi"));
@@ -219,6 +221,30 @@ TEST_F(VideoExportTest, AnUnreadableFrameEndsEitherExportWithTheFramesSoFar) {
     platform.folder_answers.push_back(dir.file("images"));
     run(kSaveAsImages);
     EXPECT_EQ(testing::file_names(dir.file("images")).size(), 5u);
+    EXPECT_TRUE(platform.messages.empty());
+    expect_export_finished();
+}
+
+// OpenCV refuses to decode an image whose header claims more pixels than it allows; both
+// exports skip it like any unreadable image.
+TEST_F(VideoExportTest, AnImageClaimingTooManyPixelsIsSkippedByEitherExport) {
+    make_image("shots/a.png", {40, 30}, 20);
+    make_image("shots/b.png", {40, 30}, 200);
+    make_image("shots/c.png", {40, 30}, 120);
+    open_folder_at(dir.file("shots"));
+    ASSERT_TRUE(ws.media.open);
+    testing::write_png_claiming(dir.file("shots/b.png"), {100000, 100000});
+
+    const std::vector<cv::Mat> written = testing::decode_all(export_to("out.avi"));
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_TRUE(testing::same_pixels(written[1], cv::Mat(30, 40, CV_8UC3, {120, 135, 60})));
+    expect_export_finished();
+
+    std::filesystem::create_directories(dir.file("images"));
+    platform.folder_answers.push_back(dir.file("images"));
+    run(kSaveAsImages);
+    EXPECT_EQ(testing::file_names(dir.file("images")),
+              (std::vector<std::string>{"a.png", "c.png"}));
     EXPECT_TRUE(platform.messages.empty());
     expect_export_finished();
 }

@@ -10,7 +10,9 @@
 #include <opencv2/videoio.hpp>
 
 #include "gt_test_support.h"
+#include "support/oversized_image.h"
 #include "support/temp_dir.h"
+#include "support/video_fixture.h"
 
 namespace velmora {
 namespace {
@@ -144,6 +146,35 @@ TEST(GtCommandTest, AFailingConversionWritesNothing) {
     EXPECT_EQ(testing::read_file(f.dir.file("out/img10.xml")), "old");
     EXPECT_EQ(testing::file_names(f.dir.file("out")),
               (std::vector<std::string>{"a.xml", "img10.xml"}));
+}
+
+// Media that OpenCV decodes into nonsense or refuses ends the command with a message naming
+// it; the process never ends on it.
+TEST(GtCommandTest, DamagedMediaIsReported) {
+    ImageFolderFixture f;
+    const std::string huge = f.dir.file("huge.avi");
+    testing::write_video(huge, "MJPG", testing::moving_scene(6, {64, 48}));
+    testing::set_avi_frame_count(huge, 2'000'000'000);
+    const std::string cut = f.dir.file("cut.avi");
+    testing::write_video(cut, "MJPG", testing::moving_scene(6, {64, 48}));
+    testing::cut_avi_in_frame(cut, 0, 300);
+    testing::write_png_claiming(f.dir.file("images/img2.png"), {100000, 100000});
+
+    struct Case {
+        std::string media;
+        std::string error;
+    };
+    for (const Case& c : {Case{"huge.avi", "Error: Invalid video file (" + huge + ")!\n"},
+                          Case{"cut.avi", "Failed: can't open " + cut + "\n"},
+                          Case{"images", "Save failed: image size is unknown: img2.png\n"}}) {
+        SCOPED_TRACE(c.media);
+        const CommandResult result = run_gt(f.dir, {"convert", "--media", c.media, "--from", "0",
+                                                    "--in", "voc", "--to", "1", "--out", "yolo"});
+        EXPECT_EQ(result.exit_code, 1);
+        // The decoder may log what it met before the message.
+        EXPECT_TRUE(result.err.ends_with(c.error)) << result.err;
+        EXPECT_FALSE(fs::exists(f.dir.file("yolo")));
+    }
 }
 
 TEST(GtCommandTest, ListsTheRegistryAndRefusesUnknownRequests) {

@@ -9,6 +9,7 @@
 
 #include "support/file_size_limit.h"
 #include "support/gt_command_fixture.h"
+#include "support/oversized_image.h"
 
 namespace velmora {
 namespace {
@@ -194,6 +195,23 @@ TEST_F(GtCommandFixture, SaveAsReadsTheSizeOfImagesNeverShownOnceAndKeepsIt) {
     EXPECT_TRUE(testing::file_names(dir.file("third")).empty());
     EXPECT_TRUE(ws.unsaved);
     EXPECT_EQ(ws.gt_files.gt_folder, dir.file("again") + "/");
+}
+
+// OpenCV refuses to decode an image whose header claims more pixels than it allows: its size
+// stays unknown, and the work stays unsaved.
+TEST_F(GtCommandFixture, AnImageClaimingTooManyPixelsHasNoKnownSize) {
+    make_image("images/a.png", {40, 30}, 10);
+    make_image("images/b.png", {50, 20}, 90);
+    open_folder_at(dir.file("images"));
+    testing::write_png_claiming(dir.file("images/b.png"), {100000, 100000});
+    choose(kPascalVoc, GtFileType::XmlSeparate);
+    draw({1, "dog", -1, {2, 3, 20, 10}});
+    save_as(place_for("gt", GtFileType::XmlSeparate), GtFileType::XmlSeparate);
+    EXPECT_EQ(platform.messages,
+              std::vector<std::string>{"Save failed: image size is unknown: b.png"});
+    EXPECT_TRUE(testing::file_names(dir.file("gt")).empty());
+    EXPECT_TRUE(ws.unsaved);
+    EXPECT_EQ(ws.sequence[1].count(), 1);
 }
 
 // What keeps a save from writing its files.

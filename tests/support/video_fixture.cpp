@@ -1,6 +1,8 @@
 #include "support/video_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +32,25 @@ unsigned get_u32(const std::string& bytes, std::size_t at) {
     for (int i = 3; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return value;
+}
+
+// Where the compressed frames lie in an AVI's movie list: offset of each frame's data and
+// its length, in file order.
+struct FrameChunk {
+    std::size_t data;
+    std::size_t length;
+};
+
+std::vector<FrameChunk> avi_frame_chunks(const std::string& bytes) {
+    std::vector<FrameChunk> chunks;
+    const std::size_t end = std::min(bytes.find("idx1"), bytes.size());
+    for (std::size_t at = bytes.find("movi"); at + 8 < end; ++at) {
+        if (bytes.compare(at, 4, "00dc") != 0) continue;
+        const unsigned length = get_u32(bytes, at + 4);
+        chunks.push_back({at + 8, std::min<std::size_t>(length, end - at - 8)});
+        at += 8 + length - 1;
+    }
+    return chunks;
 }
 
 }  // namespace
@@ -79,14 +100,14 @@ void set_avi_frame_count(const std::string& path, unsigned count) {
 
 void blank_avi_frames(const std::string& path) {
     std::string bytes = read_bytes(path);
-    const std::size_t end = bytes.find("idx1");
-    for (std::size_t at = bytes.find("movi"); at + 8 < end; ++at) {
-        if (bytes.compare(at, 4, "00dc") != 0) continue;
-        const unsigned length = get_u32(bytes, at + 4);
-        std::memset(bytes.data() + at + 8, 0, std::min<std::size_t>(length, end - at - 8));
-        at += 8 + length - 1;
-    }
+    for (const FrameChunk& chunk : avi_frame_chunks(bytes))
+        std::memset(bytes.data() + chunk.data, 0, chunk.length);
     write_bytes(path, bytes);
+}
+
+void cut_avi_in_frame(const std::string& path, int frame, std::size_t bytes) {
+    const FrameChunk chunk = avi_frame_chunks(read_bytes(path)).at(frame);
+    std::filesystem::resize_file(path, chunk.data + bytes);
 }
 
 }  // namespace velmora::testing

@@ -19,9 +19,11 @@ bool write_video(const std::string& path, const std::string& fourcc,
 // Every frame of a video decoded in order with a bare capture.
 std::vector<cv::Mat> decode_all(const std::string& path);
 
-// AVI surgery for broken-file cases: the frame count the headers announce, and frame data
-// overwritten with zeros so that nothing decodes.
+// AVI surgery for broken-file cases: the frame count the headers announce, frame data
+// overwritten with zeros so that nothing decodes, and the file cut `bytes` bytes into the data
+// of frame `frame`, as a copy that stopped there leaves it.
 void set_avi_frame_count(const std::string& path, unsigned count);
 void blank_avi_frames(const std::string& path);
+void cut_avi_in_frame(const std::string& path, int frame, std::size_t bytes);
 
 }  // namespace velmora::testing
