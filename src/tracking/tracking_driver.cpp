@@ -48,8 +48,7 @@ bool pass_refused(const Workspace& ws) {
     const MediaState& media = ws.media;
     return !media.open || media.current_frame >= media.frame_count - 1 ||
            !ws.sequence.contains(media.current_frame + 1) || ws.tracking_busy || ws.busy_gt ||
-           ws.busy_export || ws.label_dialog_open || ws.modal_open || ws.displaying ||
-           ws.interpolation.interpolation_mode;
+           ws.busy_export || ws.label_dialog_open || ws.modal_open || ws.displaying;
 }
 
 // The boxes of `frame` to track, in box order: the members of the selected trajectories
@@ -217,12 +216,14 @@ void run_pass(Workspace& ws, TrackingExecution execution) {
 }  // namespace
 
 void next_and_predict(Workspace& ws, TrackingExecution execution) {
+    if (pass_refused(ws)) return;
+    const BusyFlag busy(ws.tracking_busy);
     // Held for the whole pass: the frame's boxes and image change under it, and code on the
     // user-interface thread only try-locks it (the pass waits for that thread at times, for
     // the wait cursor or a message).
     const std::lock_guard lock(ws.worker.view_lock());
-    if (pass_refused(ws)) return;
-    const BusyFlag busy(ws.tracking_busy);
+    // The interpolation buttons change the mode on the UI thread under this lock.
+    if (ws.interpolation.interpolation_mode) return;
     if (ws.trackers_stale) ws.clear_trackers();
     run_pass(ws, execution);
 }
