@@ -83,10 +83,11 @@ bool probe_video(const std::string& path, MediaFacts& media, std::string& error)
         error = "Failed: no frames in " + path;
         return false;
     }
-    error = video_length_error(check_video_length(path, frames), path);
+    const CheckedLength checked = check_video_length(path, frames);
+    error = video_length_error(checked.length, path);
     if (!error.empty()) return false;
     media.kind = MediaKind::Video;
-    media.frame_count = frames;
+    media.frame_count = checked.frames;
     set_file_parts(path, media);
     media.image_size = [width, height](int, int& w, int& h, int& depth) {
         w = width;

@@ -85,14 +85,15 @@ bool open_video_file(Workspace& ws, const std::string& full_path, const MediaPat
         message_box(ws, "Error: Invalid video file (%s)!", path.file_name.c_str());
         return false;
     }
-    // The sequence is sized by the count only once the file is known to hold that many frames.
-    const int frame_count = reported_frame_count(media.capture);
-    const std::string length_error =
-        video_length_error(check_video_length(full_path, frame_count), path.file_name);
+    // The sequence is sized by a count only once the file is known to hold that many frames.
+    const CheckedLength checked =
+        check_video_length(full_path, reported_frame_count(media.capture));
+    const std::string length_error = video_length_error(checked.length, path.file_name);
     if (!length_error.empty()) {
         message_box(ws, "%s", length_error.c_str());
         return false;
     }
+    const int frame_count = checked.frames;
     media.next_capture_frame = 1;
     media.image_width = media.current_image.cols;
     media.image_height = media.current_image.rows;

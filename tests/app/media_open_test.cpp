@@ -210,14 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
                         return path;
                     },
                     "Error: Invalid video file (blank.avi)!"},
-        FailureCase{
-            "VideoClaimingTwoBillionFrames", false,
-            [](const testing::TempDir& d) { return video_claiming(d, "huge.avi", 2'000'000'000); },
-            "Error: Invalid video file (huge.avi)!"},
-        FailureCase{
-            "VideoClaimingFiveMillionFrames", false,
-            [](const testing::TempDir& d) { return video_claiming(d, "long.avi", 5'000'000); },
-            "Error: Invalid video file (long.avi)!"},
         FailureCase{"ImageClaimingMorePixelsThanTheDecoderAllows", false,
                     [](const testing::TempDir& d) {
                         return testing::write_png_claiming(d.file("huge.png"), {100000, 100000});
@@ -255,10 +247,8 @@ struct Cut {
 // A file that ends early still reports all its frames, and the decoder makes a picture of a
 // first frame it holds only part of: opening must not pass that picture off as the video.
 TEST_F(MediaOpenTest, AVideoCutShortIsNotOpened) {
-    for (const Cut& c :
-         {Cut{"inside its first frame", 0, 300, "Failed: can't open cut.avi"},
-          Cut{"right after its first frame", 1, 0, "Failed: can't open cut.avi"},
-          Cut{"inside a later frame", 3, 300, "Error: Invalid video file (cut.avi)!"}}) {
+    for (const Cut& c : {Cut{"inside its first frame", 0, 300, "Failed: can't open cut.avi"},
+                         Cut{"right after its first frame", 1, 0, "Failed: can't open cut.avi"}}) {
         SCOPED_TRACE(c.what);
         platform.messages.clear();
         const std::string path = dir.file("cut.avi");
@@ -273,6 +263,44 @@ TEST_F(MediaOpenTest, AVideoCutShortIsNotOpened) {
         EXPECT_EQ(platform.messages, std::vector<std::string>{c.message});
         expect_no_media();
     }
+}
+
+// Containers estimate their frame count and damaged ones claim anything: a video opens with the
+// frames it really has, and nothing is sized by a count the file does not hold.
+TEST_F(MediaOpenTest, AVideoClaimingMoreFramesThanItHoldsOpensWithThoseItHas) {
+    struct Case {
+        const char* what;
+        unsigned claimed;
+        int frames;
+    };
+    for (const Case& c : {Case{"two billion", 2'000'000'000, 6}, Case{"five million", 5'000'000, 6},
+                          Case{"a few more", 9, 6}, Case{"the truth", 6, 6}}) {
+        SCOPED_TRACE(c.what);
+        platform.messages.clear();
+        const std::string path = video_claiming(dir, "claims.avi", c.claimed);
+        ASSERT_EQ(cv::VideoCapture(path).get(cv::CAP_PROP_FRAME_COUNT), c.claimed);
+        open_video_at(path);
+        EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
+        ASSERT_TRUE(ws.media.open);
+        EXPECT_EQ(ws.media.frame_count, c.frames);
+        EXPECT_EQ(ws.sequence.size(), c.frames);
+        EXPECT_EQ(ws.panel.get(kFrameSlider).slider_max, c.frames - 1);
+        ws.worker.stop_worker();
+        load_frame(ws, c.frames - 1, true);
+        EXPECT_EQ(ws.media.current_frame, c.frames - 1);
+    }
+}
+
+// A video cut inside a later frame opens with the frames up to the cut.
+TEST_F(MediaOpenTest, AVideoCutInALaterFrameOpensWithTheFramesBeforeTheCut) {
+    const std::string path = dir.file("cut.avi");
+    testing::write_video(path, "MJPG", testing::moving_scene(6, {64, 48}));
+    testing::cut_avi_in_frame(path, 3, 300);
+    ASSERT_EQ(cv::VideoCapture(path).get(cv::CAP_PROP_FRAME_COUNT), 6.0);
+    open_video_at(path);
+    EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
+    ASSERT_TRUE(ws.media.open);
+    EXPECT_EQ(ws.media.frame_count, 4);  // the decoder still makes a picture of the cut frame
 }
 
 // The length check reads the last reported frame; the shortest videos have nothing to seek.

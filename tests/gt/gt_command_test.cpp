@@ -152,9 +152,6 @@ TEST(GtCommandTest, AFailingConversionWritesNothing) {
 // it; the process never ends on it.
 TEST(GtCommandTest, DamagedMediaIsReported) {
     ImageFolderFixture f;
-    const std::string huge = f.dir.file("huge.avi");
-    testing::write_video(huge, "MJPG", testing::moving_scene(6, {64, 48}));
-    testing::set_avi_frame_count(huge, 2'000'000'000);
     const std::string cut = f.dir.file("cut.avi");
     testing::write_video(cut, "MJPG", testing::moving_scene(6, {64, 48}));
     testing::cut_avi_in_frame(cut, 0, 300);
@@ -164,8 +161,7 @@ TEST(GtCommandTest, DamagedMediaIsReported) {
         std::string media;
         std::string error;
     };
-    for (const Case& c : {Case{"huge.avi", "Error: Invalid video file (" + huge + ")!\n"},
-                          Case{"cut.avi", "Failed: can't open " + cut + "\n"},
+    for (const Case& c : {Case{"cut.avi", "Failed: can't open " + cut + "\n"},
                           Case{"images", "Save failed: image size is unknown: img2.png\n"}}) {
         SCOPED_TRACE(c.media);
         const CommandResult result = run_gt(f.dir, {"convert", "--media", c.media, "--from", "0",
