@@ -171,9 +171,17 @@ void CVelmoraDlg::add_about_item() {
     addAction(about);
 }
 
-// Keys pressed over the image window reach the panel's key handling.
+// Keys pressed over the image window reach the panel's key handling as keys of the frame
+// slider, as after a pointer movement over the image: the window manager may have activated
+// the image window (the panel then has no focused control) or the focus may have been left
+// in the label field, and neither may swallow the hotkeys or take the typing.
 void CVelmoraDlg::forward_image_window_keys() {
     platform_->qt_image_window().widget().set_key_forwarder([this](QKeyEvent* event) {
+        QWidget* slider = control(kFrameSlider);
+        if (workspace_->panel.focus() != kFrameSlider && slider->isEnabled()) {
+            slider->setFocus();  // the panel is not active: this sets its focus widget only
+            workspace_->panel.note_focus(kFrameSlider);
+        }
         QWidget* target = focusWidget() ? focusWidget() : this;
         const std::unique_ptr<QEvent> copy(event->clone());
         QCoreApplication::sendEvent(target, copy.get());
