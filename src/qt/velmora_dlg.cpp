@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 
 #include "app/control_id.h"
 #include "app/image_window_setup.h"
@@ -78,14 +79,20 @@ QIcon panel_icon() {
     return QIcon(pixmap);
 }
 
-bool same_items(const QComboBox& combo, const std::vector<ComboItem>& items) {
-    if (combo.count() != static_cast<int>(items.size())) return false;
-    for (int i = 0; i < combo.count(); ++i) {
-        if (combo.itemText(i) != text_of(items[i].text) ||
-            combo.itemData(i).toInt() != items[i].data)
-            return false;
+// Puts the items in the combo in one go: one insertion for the combo and its completer to
+// follow instead of one per item.
+void fill_items(QComboBox& combo, const std::vector<ComboItem>& items) {
+    combo.clear();
+    auto* model = qobject_cast<QStandardItemModel*>(combo.model());
+    Q_ASSERT(model);  // the combo's own model
+    QList<QStandardItem*> rows;
+    rows.reserve(static_cast<qsizetype>(items.size()));
+    for (const ComboItem& item : items) {
+        auto* row = new QStandardItem(text_of(item.text));  // owned by the model
+        row->setData(item.data, Qt::UserRole);
+        rows.append(row);
     }
-    return true;
+    model->invisibleRootItem()->appendRows(rows);
 }
 
 }  // namespace
@@ -98,8 +105,10 @@ CVelmoraDlg::CVelmoraDlg()
     add_about_item();
     setWindowIcon(panel_icon());
     QPointer<CVelmoraDlg> self(this);
-    workspace_->panel.set_listener([self](int id) {
-        post_to_ui_thread([self, id] {
+    workspace_->panel.set_listener([self, pending = pending_refreshes_](int id) {
+        if (!pending->add(id)) return;
+        post_to_ui_thread([self, pending, id] {
+            pending->take(id);
             if (!self) return;
             if (id == PanelModel::kFocus) {
                 self->refresh_focus();
@@ -275,7 +284,9 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
 void CVelmoraDlg::refresh(int id) {
     QWidget* widget = control(id);
     if (!widget) return;
-    const ControlState state = workspace_->panel.get(id);
+    const auto shown = shown_items_revision_.find(id);
+    const int shown_revision = shown == shown_items_revision_.end() ? -1 : shown->second;
+    const ControlState state = workspace_->panel.get_since(id, shown_revision);
     const QSignalBlocker block(widget);
     widget->setEnabled(state.enabled);
     if (auto* check = qobject_cast<QCheckBox*>(widget)) {
@@ -291,10 +302,9 @@ void CVelmoraDlg::refresh(int id) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text_of(state.text));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        if (!same_items(*combo, state.items)) {
-            combo->clear();
-            for (const ComboItem& item : state.items)
-                combo->addItem(text_of(item.text), item.data);
+        if (state.items_revision != shown_revision) {
+            fill_items(*combo, state.items);
+            shown_items_revision_[id] = state.items_revision;
         }
         combo->setCurrentIndex(state.selection);
         if (combo->isEditable() && combo->currentText() != text_of(state.text)) {
