@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,6 +78,17 @@ QIcon panel_icon() {
     painter.setPen(QPen(QColor(0, 255, 0), 3));
     painter.drawRect(7, 9, 18, 14);
     return QIcon(pixmap);
+}
+
+// Typing in an editable combo gives exactly what was typed: nothing typed becomes an item,
+// the completer only offers the matching items in its pop-up, and only an item spelled the
+// same (case included) is taken as chosen when the editing ends.
+void keep_typed_text(QComboBox& combo) {
+    combo.setInsertPolicy(QComboBox::NoInsert);
+    if (QCompleter* completer = combo.completer()) {
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseSensitive);
+    }
 }
 
 // Puts the items in the combo in one go: one insertion for the combo and its completer to
@@ -255,20 +267,22 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
         }
         case ControlKind::DropDownList:
         case ControlKind::EditableCombo: {
+            const bool editable = state.kind == ControlKind::EditableCombo;
             auto* combo = new QComboBox(this);
-            combo->setEditable(state.kind == ControlKind::EditableCombo);
+            combo->setEditable(editable);
             // The panel keeps its width whatever the lists hold; only the drop-down list widens.
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             combo->setMinimumContentsLength(kComboCharacters);
             combo->setAccessibleName(text_of(state.accessible_name));
-            connect(combo, &QComboBox::activated, this, [this, id, &panel](int index) {
+            connect(combo, &QComboBox::activated, this, [this, id, editable, &panel](int index) {
+                const std::optional<ComboItem> item = panel.item(id, index);
+                if (!item) return;  // not an item of the panel's list
                 panel.set_selection(id, index);
-                if (panel.get(id).kind == ControlKind::EditableCombo) {
-                    panel.set_text(id, panel.items(id).at(index).text);
-                }
+                if (editable) panel.set_text(id, item->text);
                 command(id);
             });
-            if (combo->isEditable()) {
+            if (editable) {
+                keep_typed_text(*combo);
                 connect(combo, &QComboBox::editTextChanged, this,
                         [this, id, &panel](const QString& text) {
                             panel.set_text(id, text.toStdString());
@@ -306,7 +320,9 @@ void CVelmoraDlg::refresh(int id) {
             fill_items(*combo, state.items);
             shown_items_revision_[id] = state.items_revision;
         }
-        combo->setCurrentIndex(state.selection);
+        // Setting even the current index again puts the item's text into an editable combo,
+        // over what the user is typing.
+        if (combo->currentIndex() != state.selection) combo->setCurrentIndex(state.selection);
         if (combo->isEditable() && combo->currentText() != text_of(state.text)) {
             combo->setEditText(text_of(state.text));
         }
