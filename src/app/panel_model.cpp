@@ -44,6 +44,16 @@ ControlState PanelModel::get(int id) const {
     return at(id);
 }
 
+ControlState PanelModel::get_since(int id, int items_revision) const {
+    std::lock_guard lock(mutex_);
+    const ControlState& c = at(id);
+    if (c.items_revision != items_revision) return c;
+    ControlState state;
+    static_cast<ControlFields&>(state) = c;
+    state.items_revision = c.items_revision;
+    return state;
+}
+
 std::vector<int> PanelModel::ids() const {
     std::lock_guard lock(mutex_);
     return order_;
@@ -84,6 +94,7 @@ bool PanelModel::checked(int id) const {
 void PanelModel::clear_items(int id) {
     change(id, [&](ControlState& c) {
         c.items.clear();
+        ++c.items_revision;
         c.selection = -1;
     });
 }
@@ -92,14 +103,30 @@ int PanelModel::add_item(int id, const std::string& text, int data) {
     int index = -1;
     change(id, [&](ControlState& c) {
         c.items.push_back({text, data});
+        ++c.items_revision;
         index = static_cast<int>(c.items.size()) - 1;
     });
     return index;
 }
 
+void PanelModel::set_items(int id, std::vector<ComboItem> items) {
+    change(id, [&](ControlState& c) {
+        c.items = std::move(items);
+        ++c.items_revision;
+        c.selection = -1;
+    });
+}
+
 std::vector<ComboItem> PanelModel::items(int id) const {
     std::lock_guard lock(mutex_);
     return at(id).items;
+}
+
+std::optional<ComboItem> PanelModel::item(int id, int index) const {
+    std::lock_guard lock(mutex_);
+    const std::vector<ComboItem>& items = at(id).items;
+    if (index < 0 || index >= static_cast<int>(items.size())) return std::nullopt;
+    return items[index];
 }
 
 void PanelModel::set_selection(int id, int index) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,21 +26,26 @@ struct ComboItem {
     friend bool operator==(const ComboItem&, const ComboItem&) = default;
 };
 
-// The state of one control of the panel.
-struct ControlState {
+// The state of one control of the panel apart from a combo's items.
+struct ControlFields {
     int id = 0;
     ControlKind kind = ControlKind::PushButton;
     std::string text;             // caption, field contents or the combo's edit text
     std::string accessible_name;  // for controls without a caption
     bool enabled = true;
     bool checked = false;
-    std::vector<ComboItem> items;
     int selection = -1;
     int slider_min = 0;
     int slider_max = 0;
     int slider_position = 0;
     int slider_page = 1;
     int drop_down_extra_width = 0;
+};
+
+// The state of one control of the panel.
+struct ControlState : ControlFields {
+    std::vector<ComboItem> items;
+    int items_revision = 0;  // grows with every change of the items
 };
 
 // The panel's controls as data. Commands read and write it from either thread; the
@@ -53,6 +59,9 @@ class PanelModel {
     void add(const ControlState& control);
     bool has(int id) const;
     ControlState get(int id) const;
+    // The state of a control without its items while they are still those of revision
+    // `items_revision`: a mirror of the panel copies a long list only after it changed.
+    ControlState get_since(int id, int items_revision) const;
     // Control ids in the order they were added (the panel's layout order).
     std::vector<int> ids() const;
 
@@ -68,7 +77,11 @@ class PanelModel {
 
     void clear_items(int id);
     int add_item(int id, const std::string& text, int data);
+    // Replaces all items at once (one change for the listener) and selects none.
+    void set_items(int id, std::vector<ComboItem> items);
     std::vector<ComboItem> items(int id) const;
+    // Item `index`, or none when the control has no such item.
+    std::optional<ComboItem> item(int id, int index) const;
     // Selects item `index` (-1 for none); an index past the items selects none.
     void set_selection(int id, int index);
     int selection(int id) const;

@@ -11,6 +11,15 @@ namespace {
 constexpr int kAddMoreFormats = -1;
 constexpr int kDropDownExtraWidth = 80;
 
+// The label combo's items: the class names, each with its class id.
+std::vector<ComboItem> class_items(const std::vector<std::string>& names) {
+    std::vector<ComboItem> items;
+    items.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        items.push_back({names[i], static_cast<int>(i)});
+    return items;
+}
+
 void refresh_gt_save(Workspace& ws) {
     ws.panel.set_enabled(kGtSave, sequence_has_boxes(ws));
 }
@@ -50,11 +59,8 @@ void apply_format_selection(Workspace& ws, bool user_change) {
     panel.set_selection(kFileKindCombo, ws.options.file_type);
     panel.set_enabled(kFileKindCombo, !format->fixed_filetype);
 
-    panel.clear_items(kLabelCombo);
     const std::vector<std::string>& names = format->classes.names;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        panel.add_item(kLabelCombo, names[i], static_cast<int>(i));
-    }
+    panel.set_items(kLabelCombo, class_items(names));
     panel.set_selection(kLabelCombo, names.empty() ? -1 : 0);
     ws.options.label_text = names.empty() ? std::string() : names.front();
     panel.set_text(kLabelCombo, ws.options.label_text);

@@ -45,11 +45,17 @@ DlgLabel::DlgLabel(const LabelSelectorValues& values, QWidget* parent)
     auto_id_->setObjectName("auto_id");
     auto_id_->setChecked(values_.auto_id);
 
-    connect(labels_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0) return;
-        text_->setText(labels_->item(row)->text());
+    // A label the user picks in the list (click, arrow keys) goes into the text. The list
+    // only making an item current, as it does when it merely gets the focus, changes nothing.
+    const auto copy_label = [this](const QListWidgetItem* item) {
+        text_->setText(item->text());
         text_->selectAll();
+    };
+    connect(labels_, &QListWidget::itemSelectionChanged, this, [this, copy_label] {
+        const QList<QListWidgetItem*> selected = labels_->selectedItems();
+        if (!selected.isEmpty()) copy_label(selected.front());
     });
+    connect(labels_, &QListWidget::itemClicked, this, copy_label);
     connect(labels_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         text_->setText(item->text());
         accept();

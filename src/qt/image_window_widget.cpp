@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include "ui_thread.h"
@@ -215,7 +216,10 @@ void QtImageWindow::set_title(const std::string& title) {
         title_ = title;
     }
     const QString text = QString::fromStdString(title);
-    post_to_ui_thread([widget = widget_, text] { widget->setWindowTitle(text); });
+    // The window may be gone (the panel closed) before the UI thread gets to the title.
+    post_to_ui_thread([widget = QPointer<ImageWidget>(widget_), text] {
+        if (widget) widget->setWindowTitle(text);
+    });
 }
 
 std::string QtImageWindow::title() const {

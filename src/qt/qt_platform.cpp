@@ -2,17 +2,16 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QProgressDialog>
 
 #include "dlg_label.h"
 #include "dlg_label_simple.h"
 #include "key_mapping.h"
 #include "platform/key_codes.h"
+#include "qt_progress.h"
 #include "ui_thread.h"
 
 namespace velmora::qt {
@@ -20,44 +19,6 @@ namespace velmora::qt {
 namespace {
 
 const QString kCaption = QStringLiteral("Velmora");
-
-class QtProgress : public Progress {
-  public:
-    QtProgress(QWidget* parent, const std::string& text, long long total, bool cancellable)
-        : known_total_(total > 0),
-          total_(total > 0 ? total : 1),
-          dialog_(QString::fromStdString(text), cancellable ? QObject::tr("Cancel") : QString(), 0,
-                  1000, parent) {
-        dialog_.setWindowTitle(kCaption);
-        // No window, the image window included, takes input while the work runs.
-        dialog_.setWindowModality(Qt::ApplicationModal);
-        dialog_.setMinimumDuration(300);
-        dialog_.setAutoClose(false);
-        dialog_.setAutoReset(false);
-        if (!cancellable) dialog_.setCancelButton(nullptr);
-        if (!known_total_) dialog_.setRange(0, 0);
-        started_.start();
-    }
-
-    bool update(long long done) override {
-        if (known_total_) {
-            dialog_.setValue(static_cast<int>(std::min<long long>(done, total_) * 1000 / total_));
-        } else if (!dialog_.isVisible() && started_.elapsed() >= dialog_.minimumDuration()) {
-            // Without a total the dialog never learns that the work takes long: show it here.
-            dialog_.show();
-        }
-        // Until the dialog shows (and its modality blocks the other windows) user input waits.
-        QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
-                                                            : QEventLoop::ExcludeUserInputEvents);
-        return !dialog_.wasCanceled();
-    }
-
-  private:
-    bool known_total_;
-    long long total_;
-    QProgressDialog dialog_;
-    QElapsedTimer started_;
-};
 
 std::optional<std::string> chosen(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
@@ -106,14 +67,17 @@ bool QtPlatform::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+void QtPlatform::run_dialog(const std::function<void()>& dialog) {
+    run_on_ui_thread([&] { progress_gate_.run_dialog(dialog); });
+}
+
 void QtPlatform::message_box(const std::string& text) {
-    run_on_ui_thread(
-        [&] { QMessageBox::information(panel_, kCaption, QString::fromStdString(text)); });
+    run_dialog([&] { QMessageBox::information(panel_, kCaption, QString::fromStdString(text)); });
 }
 
 bool QtPlatform::ask_ok_cancel(const std::string& text) {
     bool ok = false;
-    run_on_ui_thread([&] {
+    run_dialog([&] {
         ok = QMessageBox::question(panel_, kCaption, QString::fromStdString(text),
                                    QMessageBox::Ok | QMessageBox::Cancel,
                                    QMessageBox::Ok) == QMessageBox::Ok;
@@ -122,7 +86,7 @@ bool QtPlatform::ask_ok_cancel(const std::string& text) {
 }
 
 void QtPlatform::show_text(const std::string& caption, const std::string& text) {
-    run_on_ui_thread([&] {
+    run_dialog([&] {
         QMessageBox::information(panel_, QString::fromStdString(caption),
                                  QString::fromStdString(text));
     });
@@ -131,7 +95,7 @@ void QtPlatform::show_text(const std::string& caption, const std::string& text) 
 std::optional<std::string> QtPlatform::pick_open_file(const FileDialogRequest& request) {
     if (picker_answer_) return picker_answer_(request);
     QString path;
-    run_on_ui_thread([&] {
+    run_dialog([&] {
         path = QFileDialog::getOpenFileName(
             panel_, QString::fromStdString(request.title),
             QString::fromStdString(request.initial_folder + request.initial_name),
@@ -143,7 +107,7 @@ std::optional<std::string> QtPlatform::pick_open_file(const FileDialogRequest& r
 std::optional<std::string> QtPlatform::pick_save_file(const FileDialogRequest& request) {
     if (picker_answer_) return picker_answer_(request);
     QString path;
-    run_on_ui_thread([&] {
+    run_dialog([&] {
         path = QFileDialog::getSaveFileName(
             panel_, QString::fromStdString(request.title),
             QString::fromStdString(request.initial_folder + request.initial_name),
@@ -156,7 +120,7 @@ std::optional<std::string> QtPlatform::pick_folder(const std::string& title,
                                                    const std::string& initial_folder) {
     if (picker_answer_) return picker_answer_({title, initial_folder, "", ""});
     QString path;
-    run_on_ui_thread([&] {
+    run_dialog([&] {
         path = QFileDialog::getExistingDirectory(panel_, QString::fromStdString(title),
                                                  QString::fromStdString(initial_folder));
     });
@@ -165,7 +129,7 @@ std::optional<std::string> QtPlatform::pick_folder(const std::string& title,
 
 bool QtPlatform::run_label_selector(LabelSelectorValues& values) {
     bool ok = false;
-    run_on_ui_thread([&] {
+    run_dialog([&] {
         DlgLabel dialog(values, panel_);
         ok = dialog.exec() == QDialog::Accepted;
         if (ok) values = dialog.values();
@@ -175,7 +139,7 @@ bool QtPlatform::run_label_selector(LabelSelectorValues& values) {
 
 bool QtPlatform::run_label_id_editor(LabelIdValues& values) {
     bool ok = false;
-    run_on_ui_thread([&] {
+    run_dialog([&] {
         DlgLabelSimple dialog(values, panel_);
         ok = dialog.exec() == QDialog::Accepted;
         if (ok) values = dialog.values();
@@ -195,7 +159,7 @@ void QtPlatform::set_wait_cursor(bool on) {
 
 std::unique_ptr<Progress> QtPlatform::begin_progress(const std::string& text, long long total,
                                                      bool cancellable) {
-    return std::make_unique<QtProgress>(panel_, text, total, cancellable);
+    return std::make_unique<QtProgress>(progress_gate_, panel_, text, total, cancellable);
 }
 
 bool QtPlatform::is_key_held(int key_code) const {

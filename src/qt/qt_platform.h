@@ -9,6 +9,7 @@
 
 #include "image_window_widget.h"
 #include "platform/platform.h"
+#include "progress_gate.h"
 
 class QDialog;
 
@@ -54,11 +55,15 @@ class QtPlatform : public QObject, public Platform {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Shows a dialog the user must answer, on the UI thread, with progress boxes out of its way.
+    void run_dialog(const std::function<void()>& dialog);
+
     QDialog* panel_;
     std::unique_ptr<QtImageWindow> image_window_;
     mutable std::mutex keys_mutex_;
     std::set<int> held_keys_;
     PickerAnswer picker_answer_;
+    ProgressGate progress_gate_;
 };
 
 // Turns a filter "Description|*.a;*.b|All Files (*.*)|*.*|" into Qt's "Description (*.a *.b);;...".

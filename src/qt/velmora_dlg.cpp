@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 
 #include "app/control_id.h"
 #include "app/image_window_setup.h"
@@ -78,14 +80,31 @@ QIcon panel_icon() {
     return QIcon(pixmap);
 }
 
-bool same_items(const QComboBox& combo, const std::vector<ComboItem>& items) {
-    if (combo.count() != static_cast<int>(items.size())) return false;
-    for (int i = 0; i < combo.count(); ++i) {
-        if (combo.itemText(i) != text_of(items[i].text) ||
-            combo.itemData(i).toInt() != items[i].data)
-            return false;
+// Typing in an editable combo gives exactly what was typed: nothing typed becomes an item,
+// the completer only offers the matching items in its pop-up, and only an item spelled the
+// same (case included) is taken as chosen when the editing ends.
+void keep_typed_text(QComboBox& combo) {
+    combo.setInsertPolicy(QComboBox::NoInsert);
+    if (QCompleter* completer = combo.completer()) {
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseSensitive);
     }
-    return true;
+}
+
+// Puts the items in the combo in one go: one insertion for the combo and its completer to
+// follow instead of one per item.
+void fill_items(QComboBox& combo, const std::vector<ComboItem>& items) {
+    combo.clear();
+    auto* model = qobject_cast<QStandardItemModel*>(combo.model());
+    Q_ASSERT(model);  // the combo's own model
+    QList<QStandardItem*> rows;
+    rows.reserve(static_cast<qsizetype>(items.size()));
+    for (const ComboItem& item : items) {
+        auto* row = new QStandardItem(text_of(item.text));  // owned by the model
+        row->setData(item.data, Qt::UserRole);
+        rows.append(row);
+    }
+    model->invisibleRootItem()->appendRows(rows);
 }
 
 }  // namespace
@@ -98,8 +117,10 @@ CVelmoraDlg::CVelmoraDlg()
     add_about_item();
     setWindowIcon(panel_icon());
     QPointer<CVelmoraDlg> self(this);
-    workspace_->panel.set_listener([self](int id) {
-        post_to_ui_thread([self, id] {
+    workspace_->panel.set_listener([self, pending = pending_refreshes_](int id) {
+        if (!pending->add(id)) return;
+        post_to_ui_thread([self, pending, id] {
+            pending->take(id);
             if (!self) return;
             if (id == PanelModel::kFocus) {
                 self->refresh_focus();
@@ -171,9 +192,17 @@ void CVelmoraDlg::add_about_item() {
     addAction(about);
 }
 
-// Keys pressed over the image window reach the panel's key handling.
+// Keys pressed over the image window reach the panel's key handling as keys of the frame
+// slider, as after a pointer movement over the image: the window manager may have activated
+// the image window (the panel then has no focused control) or the focus may have been left
+// in the label field, and neither may swallow the hotkeys or take the typing.
 void CVelmoraDlg::forward_image_window_keys() {
     platform_->qt_image_window().widget().set_key_forwarder([this](QKeyEvent* event) {
+        QWidget* slider = control(kFrameSlider);
+        if (workspace_->panel.focus() != kFrameSlider && slider->isEnabled()) {
+            slider->setFocus();  // the panel is not active: this sets its focus widget only
+            workspace_->panel.note_focus(kFrameSlider);
+        }
         QWidget* target = focusWidget() ? focusWidget() : this;
         const std::unique_ptr<QEvent> copy(event->clone());
         QCoreApplication::sendEvent(target, copy.get());
@@ -238,20 +267,22 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
         }
         case ControlKind::DropDownList:
         case ControlKind::EditableCombo: {
+            const bool editable = state.kind == ControlKind::EditableCombo;
             auto* combo = new QComboBox(this);
-            combo->setEditable(state.kind == ControlKind::EditableCombo);
+            combo->setEditable(editable);
             // The panel keeps its width whatever the lists hold; only the drop-down list widens.
             combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             combo->setMinimumContentsLength(kComboCharacters);
             combo->setAccessibleName(text_of(state.accessible_name));
-            connect(combo, &QComboBox::activated, this, [this, id, &panel](int index) {
+            connect(combo, &QComboBox::activated, this, [this, id, editable, &panel](int index) {
+                const std::optional<ComboItem> item = panel.item(id, index);
+                if (!item) return;  // not an item of the panel's list
                 panel.set_selection(id, index);
-                if (panel.get(id).kind == ControlKind::EditableCombo) {
-                    panel.set_text(id, panel.items(id).at(index).text);
-                }
+                if (editable) panel.set_text(id, item->text);
                 command(id);
             });
-            if (combo->isEditable()) {
+            if (editable) {
+                keep_typed_text(*combo);
                 connect(combo, &QComboBox::editTextChanged, this,
                         [this, id, &panel](const QString& text) {
                             panel.set_text(id, text.toStdString());
@@ -267,7 +298,9 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
 void CVelmoraDlg::refresh(int id) {
     QWidget* widget = control(id);
     if (!widget) return;
-    const ControlState state = workspace_->panel.get(id);
+    const auto shown = shown_items_revision_.find(id);
+    const int shown_revision = shown == shown_items_revision_.end() ? -1 : shown->second;
+    const ControlState state = workspace_->panel.get_since(id, shown_revision);
     const QSignalBlocker block(widget);
     widget->setEnabled(state.enabled);
     if (auto* check = qobject_cast<QCheckBox*>(widget)) {
@@ -283,12 +316,13 @@ void CVelmoraDlg::refresh(int id) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text_of(state.text));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        if (!same_items(*combo, state.items)) {
-            combo->clear();
-            for (const ComboItem& item : state.items)
-                combo->addItem(text_of(item.text), item.data);
+        if (state.items_revision != shown_revision) {
+            fill_items(*combo, state.items);
+            shown_items_revision_[id] = state.items_revision;
         }
-        combo->setCurrentIndex(state.selection);
+        // Setting even the current index again puts the item's text into an editable combo,
+        // over what the user is typing.
+        if (combo->currentIndex() != state.selection) combo->setCurrentIndex(state.selection);
         if (combo->isEditable() && combo->currentText() != text_of(state.text)) {
             combo->setEditText(text_of(state.text));
         }

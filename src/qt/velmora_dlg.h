@@ -8,6 +8,7 @@
 
 #include "app/workspace.h"
 #include "panel_key_filter.h"
+#include "pending_refreshes.h"
 #include "qt_platform.h"
 
 class QWidget;
@@ -52,7 +53,9 @@ class CVelmoraDlg : public QDialog {
     std::unique_ptr<QtPlatform> platform_;
     std::unique_ptr<Workspace> workspace_;
     std::map<int, QWidget*> widgets_;
+    std::map<int, int> shown_items_revision_;  // of the combos' items shown
     CommandHandler command_handler_;
+    std::shared_ptr<PendingRefreshes> pending_refreshes_ = std::make_shared<PendingRefreshes>();
     QMetaObject::Connection focus_connection_;
     // Last: it stops seeing keys before the workspace goes.
     std::unique_ptr<PanelKeyFilter> key_filter_;

@@ -32,6 +32,50 @@ TEST(PanelModelTest, SelectionFollowsTheItems) {
     EXPECT_TRUE(panel.items(7).empty());
 }
 
+TEST(PanelModelTest, ItemsReplacedAtOnceAreOneChange) {
+    PanelModel panel;
+    add_combo(panel);
+    panel.add_item(7, "old", 0);
+    panel.set_selection(7, 0);
+    int changes = 0;
+    panel.set_listener([&](int) { ++changes; });
+    panel.set_items(7, {{"person", 0}, {"dog", 1}, {"cat", 2}});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(panel.selection(7), -1);
+    EXPECT_EQ(panel.items(7), (std::vector<ComboItem>{{"person", 0}, {"dog", 1}, {"cat", 2}}));
+    EXPECT_EQ(panel.item(7, 1), (ComboItem{"dog", 1}));
+    EXPECT_EQ(panel.item(7, 3), std::nullopt);
+    EXPECT_EQ(panel.item(7, -1), std::nullopt);
+}
+
+// A mirror copies the items only after they changed; the other fields always come along.
+TEST(PanelModelTest, StateSinceARevisionLeavesUnchangedItemsOut) {
+    PanelModel panel;
+    add_combo(panel);
+    panel.set_items(7, {{"person", 0}, {"dog", 1}});
+    const ControlState first = panel.get_since(7, -1);
+    EXPECT_EQ(first.items.size(), 2u);
+    panel.set_text(7, "dog");
+    panel.set_selection(7, 1);
+    const ControlState same = panel.get_since(7, first.items_revision);
+    EXPECT_TRUE(same.items.empty());
+    EXPECT_EQ(same.items_revision, first.items_revision);
+    EXPECT_EQ(same.text, "dog");
+    EXPECT_EQ(same.selection, 1);
+    EXPECT_EQ(same.kind, ControlKind::DropDownList);
+    for (const auto& change :
+         {+[](PanelModel& p) { p.add_item(7, "cat", 2); }, +[](PanelModel& p) { p.clear_items(7); },
+          +[](PanelModel& p) {
+              p.set_items(7, {{"bus", 0}});
+          }}) {
+        const int before = panel.get(7).items_revision;
+        change(panel);
+        const ControlState changed = panel.get_since(7, before);
+        EXPECT_NE(changed.items_revision, before);
+        EXPECT_EQ(changed.items, panel.items(7));
+    }
+}
+
 TEST(PanelModelTest, TellsTheListenerAboutEveryChange) {
     PanelModel panel;
     add_combo(panel);

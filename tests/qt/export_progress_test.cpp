@@ -1,9 +1,9 @@
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/control_id.h"
+#include "progress_dialog.h"
 #include "support/temp_dir.h"
 #include "support/video_fixture.h"
 #include "velmora_dlg.h"
@@ -37,7 +37,7 @@ class ExportProgressTest : public QObject {
         QTimer presser;
         presser.setInterval(0);
         connect(&presser, &QTimer::timeout, [&] {
-            auto* progress = panel.findChild<QProgressDialog*>();
+            auto* progress = panel.findChild<velmora::qt::ProgressDialog*>();
             if (!progress) return;
             auto* cancel = progress->findChild<QPushButton*>();
             QVERIFY(cancel);
@@ -50,7 +50,7 @@ class ExportProgressTest : public QObject {
         presser.stop();
 
         QCOMPARE(cancel_clicks, 1);
-        QVERIFY(!panel.findChild<QProgressDialog*>());
+        QVERIFY(!panel.findChild<velmora::qt::ProgressDialog*>());
         const std::size_t written = velmora::testing::decode_all(target).size();
         QVERIFY2(written >= 1 && written < static_cast<std::size_t>(kFrames),
                  qPrintable(QString("%1 frames written").arg(written)));

@@ -124,6 +124,46 @@ class LabelDialogsTest : public QObject {
         QCOMPARE(dialog.values().text, std::string("bus"));
     }
 
+    // The focus moving into the list picks nothing; a key or click in the list does.
+    void typed_text_survives_the_focus_moving_into_the_list() {
+        DlgLabel dialog(LabelSelectorValues{kFive, "", true});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        auto* labels = child<QListWidget>(dialog, "labels");
+        auto* text = child<QLineEdit>(dialog, "text");
+        QTest::keyClicks(text, "van");
+        QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(dialog.focusWidget(), labels);
+        QCOMPARE(text->text(), QString("van"));
+        QTest::keyClick(labels, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.values().text, std::string("van"));
+
+        DlgLabel again(LabelSelectorValues{kFive, "", true});
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        again.activateWindow();
+        QTRY_VERIFY(again.isActiveWindow());
+        labels = child<QListWidget>(again, "labels");
+        text = child<QLineEdit>(again, "text");
+        QTest::keyClicks(text, "van");
+        QTest::keyClick(text, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(again.focusWidget(), labels);
+        QTest::keyClick(labels, Qt::Key_Down);
+        QVERIFY(text->text() != QString("van"));
+        const QString by_key = text->text();
+        QCOMPARE(labels->selectedItems().value(0)->text(), by_key);
+        // Clicking the selected item again after typing puts it back into the text.
+        QTest::keyClicks(text, "x");
+        const QRect selected = labels->visualItemRect(labels->selectedItems().value(0));
+        QTest::mouseClick(labels->viewport(), Qt::LeftButton, {}, selected.center());
+        QCOMPARE(text->text(), by_key);
+        QTest::keyClick(labels, Qt::Key_Return);
+        QCOMPARE(again.values().text, by_key.toStdString());
+    }
+
     void editor_starts_in_the_id_only_for_a_box_with_an_id() {
         DlgLabelSimple without_id(LabelIdValues{"car", -1, false});
         without_id.show();
