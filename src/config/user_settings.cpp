@@ -7,6 +7,7 @@
 #include "app/message_box.h"
 #include "app/panel_startup.h"
 #include "app/workspace.h"
+#include "gt/format_combos.h"
 #include "gt/staged_files.h"
 
 namespace velmora {
@@ -64,12 +65,7 @@ void take_settings(PanelOptions& options, const UserSettings& settings) {
 void offer_format(Workspace& ws, const GtFormat& format) {
     PanelModel& panel = ws.panel;
     panel.set_enabled(kFileKindCombo, !format.fixed_filetype);
-    panel.clear_items(kLabelCombo);
-    const std::vector<std::string>& names = format.classes.names;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        panel.add_item(kLabelCombo, names[i], static_cast<int>(i));
-    }
-    ws.options.label_list = names;
+    offer_classes(ws, format.classes.names);
 }
 
 void select_label(Workspace& ws, int index) {

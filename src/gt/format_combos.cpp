@@ -11,15 +11,6 @@ namespace {
 constexpr int kAddMoreFormats = -1;
 constexpr int kDropDownExtraWidth = 80;
 
-// The label combo's items: the class names, each with its class id.
-std::vector<ComboItem> class_items(const std::vector<std::string>& names) {
-    std::vector<ComboItem> items;
-    items.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        items.push_back({names[i], static_cast<int>(i)});
-    return items;
-}
-
 void refresh_gt_save(Workspace& ws) {
     ws.panel.set_enabled(kGtSave, sequence_has_boxes(ws));
 }
@@ -60,12 +51,20 @@ void apply_format_selection(Workspace& ws, bool user_change) {
     panel.set_enabled(kFileKindCombo, !format->fixed_filetype);
 
     const std::vector<std::string>& names = format->classes.names;
-    panel.set_items(kLabelCombo, class_items(names));
+    offer_classes(ws, names);
     panel.set_selection(kLabelCombo, names.empty() ? -1 : 0);
     ws.options.label_text = names.empty() ? std::string() : names.front();
     panel.set_text(kLabelCombo, ws.options.label_text);
-    ws.options.label_list = names;
     if (user_change) refresh_gt_save(ws);
+}
+
+void offer_classes(Workspace& ws, const std::vector<std::string>& names) {
+    std::vector<ComboItem> items;
+    items.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        items.push_back({names[i], static_cast<int>(i)});
+    ws.panel.set_items(kLabelCombo, std::move(items));
+    ws.options.label_list = names;
 }
 
 void apply_file_kind_selection(Workspace& ws) {

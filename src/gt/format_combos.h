@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace velmora {
 
 struct Workspace;
@@ -15,6 +18,10 @@ void fill_format_combos(Workspace& ws);
 // current format back. After a user's change (`user_change`) the GT Save button follows
 // whether any frame has a box.
 void apply_format_selection(Workspace& ws, bool user_change);
+
+// Offers the class names (each with its class id) in the label combo and the label selector,
+// all in one change of the combo however many there are.
+void offer_classes(Workspace& ws, const std::vector<std::string>& names);
 
 // The user chose another file kind in the file-kind combo.
 void apply_file_kind_selection(Workspace& ws);

@@ -156,8 +156,8 @@ class JobMessagesTest : public QObject {
             << int(velmora::kGtSaveAs) << Answer::Click << "Save failed: cannot replace";
         QTest::newRow("GT Save, Space")
             << int(velmora::kGtSave) << Answer::Space << "Save failed: cannot replace";
-        QTest::newRow("GT Load, Return")
-            << int(velmora::kGtLoad) << Answer::Return << "Load failed";
+        QTest::newRow("GT Load, Return") << int(velmora::kGtLoad) << Answer::Return
+                                         << "1 of 1 ground-truth files could not be read";
         QTest::newRow("as Images, Return")
             << int(velmora::kSaveAsImages) << Answer::Return << "Save failed: cannot write";
         QTest::newRow("as Images, click")
@@ -198,7 +198,7 @@ class JobMessagesTest : public QObject {
             QTest::mouseMove(&window, to);
             QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
         };
-        // A box to lose; GT Load replaces the boxes anyway (and would ask about them first).
+        // A box to lose (GT Load would first ask whether it may be discarded).
         if (command != velmora::kGtLoad) {
             draw_box({20, 20}, {60, 50});
             QTRY_COMPARE(velmora::testing::frame_rects(ws, 0)->size(), std::size_t(1));
