@@ -2,11 +2,10 @@
 #include <QtTest>
 
 #include <atomic>
-#include <optional>
 
 #include "app/control_id.h"
+#include "opened_clip.h"
 #include "support/temp_dir.h"
-#include "support/video_fixture.h"
 #include "velmora_dlg.h"
 #include "window_readback.h"
 
@@ -22,21 +21,12 @@ class BoxEditingTest : public QObject {
   private slots:
     void draw_a_box_then_shift_drag_its_edge() {
         velmora::testing::TempDir dir;
-        const std::string path = dir.file("clip.avi");
-        QVERIFY(velmora::testing::write_video(path, "MJPG",
-                                              velmora::testing::moving_scene(6, {160, 120})));
-
         CVelmoraDlg panel;
         velmora::Workspace& ws = panel.workspace();
-        panel.platform().answer_pickers_with(
-            [&](const velmora::FileDialogRequest&) { return std::optional<std::string>(path); });
         std::atomic<int> tracking_passes{0};
         ws.worker.set_tracking_pass([&] { ++tracking_passes; });
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTest::mouseClick(panel.control(velmora::kOpenVideo), Qt::LeftButton);
+        QVERIFY(velmora::testing::open_clip_in_panel(panel, dir.file("clip.avi"), 6, {160, 120}));
         QWidget& window = panel.platform().qt_image_window().widget();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.size(), QSize(160, 120));  // window pixels are image pixels
 
         QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));

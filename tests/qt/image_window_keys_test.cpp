@@ -3,11 +3,10 @@
 #include <QtTest>
 
 #include <atomic>
-#include <optional>
 
 #include "app/control_id.h"
+#include "opened_clip.h"
 #include "support/temp_dir.h"
-#include "support/video_fixture.h"
 #include "velmora_dlg.h"
 
 using velmora::qt::CVelmoraDlg;
@@ -19,20 +18,12 @@ class ImageWindowKeysTest : public QObject {
   private slots:
     void hotkeys_work_when_the_image_window_was_activated() {
         velmora::testing::TempDir dir;
-        const std::string path = dir.file("clip.avi");
-        QVERIFY(velmora::testing::write_video(path, "MJPG",
-                                              velmora::testing::moving_scene(40, {64, 48})));
         CVelmoraDlg panel;
         velmora::Workspace& ws = panel.workspace();
-        panel.platform().answer_pickers_with(
-            [&](const velmora::FileDialogRequest&) { return std::optional<std::string>(path); });
         std::atomic<int> tracking_passes{0};
         ws.worker.set_tracking_pass([&] { ++tracking_passes; });
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTest::mouseClick(panel.control(velmora::kOpenVideo), Qt::LeftButton);
+        QVERIFY(velmora::testing::open_clip_in_panel(panel, dir.file("clip.avi"), 40, {64, 48}));
         QWidget& window = panel.platform().qt_image_window().widget();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* frame_field = qobject_cast<QLineEdit*>(panel.control(velmora::kFrameNumber));
         QTRY_COMPARE(frame_field->text(), QString("0"));
 
@@ -59,18 +50,10 @@ class ImageWindowKeysTest : public QObject {
     // Keys over the image window are not typed into the label field that kept the focus.
     void keys_over_the_image_window_do_not_reach_the_label_field() {
         velmora::testing::TempDir dir;
-        const std::string path = dir.file("clip.avi");
-        QVERIFY(velmora::testing::write_video(path, "MJPG",
-                                              velmora::testing::moving_scene(6, {64, 48})));
         CVelmoraDlg panel;
         velmora::Workspace& ws = panel.workspace();
-        panel.platform().answer_pickers_with(
-            [&](const velmora::FileDialogRequest&) { return std::optional<std::string>(path); });
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTest::mouseClick(panel.control(velmora::kOpenVideo), Qt::LeftButton);
+        QVERIFY(velmora::testing::open_clip_in_panel(panel, dir.file("clip.avi"), 6, {64, 48}));
         QWidget& window = panel.platform().qt_image_window().widget();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         panel.activateWindow();
         QTRY_VERIFY(panel.isActiveWindow());

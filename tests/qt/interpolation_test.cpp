@@ -1,11 +1,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include <optional>
-
 #include "app/control_id.h"
+#include "opened_clip.h"
 #include "support/temp_dir.h"
-#include "support/video_fixture.h"
 #include "velmora_dlg.h"
 #include "window_readback.h"
 
@@ -33,18 +31,10 @@ class InterpolationTest : public QObject {
   private slots:
     void keyframes_on_two_frames_fill_the_frames_between() {
         velmora::testing::TempDir dir;
-        const std::string path = dir.file("clip.avi");
-        QVERIFY(velmora::testing::write_video(path, "MJPG",
-                                              velmora::testing::moving_scene(4, {160, 120})));
         CVelmoraDlg panel;
         velmora::Workspace& ws = panel.workspace();
-        panel.platform().answer_pickers_with(
-            [&](const velmora::FileDialogRequest&) { return std::optional<std::string>(path); });
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTest::mouseClick(panel.control(velmora::kOpenVideo), Qt::LeftButton);
+        QVERIFY(velmora::testing::open_clip_in_panel(panel, dir.file("clip.avi"), 4, {160, 120}));
         QWidget& window = panel.platform().qt_image_window().widget();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QWidget* begin = panel.control(velmora::kBeginInterpolate);
         QWidget* end = panel.control(velmora::kEndInterpolate);
         QVERIFY(!end->isEnabled());

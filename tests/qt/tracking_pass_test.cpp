@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "app/control_id.h"
+#include "opened_clip.h"
 #include "support/temp_dir.h"
-#include "support/video_fixture.h"
 #include "velmora_dlg.h"
 
 using velmora::qt::CVelmoraDlg;
@@ -20,15 +20,8 @@ class TrackingPassTest : public QObject {
   private slots:
     void enter_carries_a_box_while_the_panel_stays_responsive() {
         velmora::testing::TempDir dir;
-        const std::string path = dir.file("clip.avi");
-        QVERIFY(velmora::testing::write_video(path, "MJPG",
-                                              velmora::testing::moving_scene(6, {160, 120})));
         CVelmoraDlg panel;
-        panel.platform().answer_pickers_with(
-            [&](const velmora::FileDialogRequest&) { return std::optional<std::string>(path); });
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTest::mouseClick(panel.control(velmora::kOpenVideo), Qt::LeftButton);
+        QVERIFY(velmora::testing::open_clip_in_panel(panel, dir.file("clip.avi"), 6, {160, 120}));
         velmora::Workspace& ws = panel.workspace();
         QTRY_VERIFY(ws.media.open);
 
