@@ -14,6 +14,7 @@
 #include "gtcmd/gt_command_setup.h"
 #include "gtcmd/gt_file_naming.h"
 #include "view/ui_view_lock.h"
+#include "view/worker_pause.h"
 
 namespace velmora {
 
@@ -114,10 +115,10 @@ void save_as_separate(Workspace& ws, const GtCommandSetup& setup) {
             if (!stage_frame(ws, setup, i, path, files, content)) return;
         }
         if (!commit(ws, files)) return;
+        ws.gt_files.gt_folder = target;
+        ws.gt_files.merged_gt_path.clear();
+        finish_gt_save(ws, true);
     }
-    ws.gt_files.gt_folder = target;
-    ws.gt_files.merged_gt_path.clear();
-    finish_gt_save(ws, true);
 }
 
 void save_as_merged(Workspace& ws, const GtCommandSetup& setup) {
@@ -137,10 +138,10 @@ void save_as_merged(Workspace& ws, const GtCommandSetup& setup) {
         }
         StagedFiles files;
         if (!stage_merged(ws, setup, *chosen, files, busy) || !commit(ws, files)) return;
+        ws.gt_files.merged_gt_path = *chosen;
+        ws.gt_files.gt_folder = folder_of(*chosen);
+        finish_gt_save(ws, true);
     }
-    ws.gt_files.merged_gt_path = *chosen;
-    ws.gt_files.gt_folder = folder_of(*chosen);
-    finish_gt_save(ws, true);
 }
 
 // Rewrites the separate files of the changed frames and deletes those of frames left without
@@ -217,6 +218,8 @@ void gt_save(Workspace& ws) {
     if (!ws.unsaved || ws.sequence.size() == 0) return;
     const std::optional<GtCommandSetup> setup = start_gt_command(ws, false);
     if (!setup) return;
+    // Until the frames are marked clean: the worker reads their marks for the title.
+    const WorkerPause pause(ws.worker);
     const bool saved =
         setup->separate() ? save_changed_frames(ws, *setup) : save_merged_again(ws, *setup);
     if (saved) finish_gt_save(ws, false);

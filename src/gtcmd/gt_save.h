@@ -16,7 +16,8 @@ void gt_save_as(Workspace& ws);
 void gt_save(Workspace& ws);
 
 // What every successful save ends with: clean frames, nothing unsaved, the title refreshed.
-// After Save As the current format and kind are recorded for GT Save.
+// After Save As the current format and kind are recorded for GT Save. Runs with the view
+// worker paused.
 void finish_gt_save(Workspace& ws, bool save_as);
 
 // Before Save As with image media: gives frame `frame` its image size from the image file when
