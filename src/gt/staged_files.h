@@ -5,17 +5,20 @@
 #include <string_view>
 #include <vector>
 
+#include "gt/commit_record.h"
 #include "gt/text_sink.h"
 
 namespace velmora {
 
-// Writes ground-truth files so that a target is only ever replaced by complete content: each
-// file first goes to a temporary file in its target folder; commit() flushes them all to disk
-// and renames them over their targets. Temporary files not committed are removed, so a failed
-// save leaves every old file as it was.
+// Writes the ground-truth files of one save, all in one folder, so that the folder holds
+// either every old file or every new one: each file first goes to a temporary file beside its
+// target; commit() flushes them and puts them in place, keeping the old files aside until all
+// are in place and putting them back if one fails. A commit cut short by a kill is rolled back
+// by the next save into the folder, which also removes the staging files left there. The
+// folder is locked against other saves from the first add() until commit() or discard().
 class StagedFiles {
   public:
-    StagedFiles() = default;
+    explicit StagedFiles(FileSteps steps = FileSteps::system());
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
     ~StagedFiles();
@@ -26,8 +29,8 @@ class StagedFiles {
     // Writes to a temporary file beside `path` the text `produce` hands to the sink it gets.
     // False when `produce` fails, or, with error() set, when the text cannot be written.
     bool add(const std::string& path, const std::function<bool(const TextSink&)>& produce);
-    // Flushes every staged file and renames it over its target. False, with error() set,
-    // when a flush or rename fails; staged files not yet renamed are removed.
+    // Puts every staged file in place of its target. False, with error() set, when that
+    // fails; the targets are then as they were before.
     bool commit();
     // Removes every staged file that was not committed.
     void discard();
@@ -37,13 +40,18 @@ class StagedFiles {
     bool create_failed() const { return create_failed_; }
 
   private:
-    struct Entry {
-        std::string temporary;
-        std::string target;
-    };
+    bool claim_folder(const std::string& path);
+    void release_folder();
+    bool choose_backups();
     bool flush_all();
+    bool install_one();
+    bool install_all();
+    bool undo(const std::string& record);
 
-    std::vector<Entry> staged_;
+    FileSteps steps_;
+    std::string folder_;  // ends with '/'
+    int folder_fd_ = -1;  // open and locked while files are staged
+    std::vector<StagedEntry> staged_;
     std::string error_;
     bool create_failed_ = false;
 };
