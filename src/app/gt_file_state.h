@@ -12,6 +12,8 @@ struct GtFileState {
     bool gt_saved = false;       // the last save succeeded with the recorded format and kind
     int gt_format_index = -1;
     int gt_file_type = -1;
+    // The format whose loss of object IDs the user agreed to; GT Save in it asks no more.
+    int id_loss_agreed_format = -1;
 };
 
 }  // namespace velmora

@@ -51,12 +51,15 @@ std::optional<std::string> ask_folder(Workspace& ws, const std::string& title,
     return pick_modally(ws, [&] { return ws.platform.pick_folder(title, initial_folder); });
 }
 
-bool may_discard_unsaved(Workspace& ws) {
-    if (!ws.unsaved) return true;
+bool ask_modally(Workspace& ws, const std::string& question) {
     ws.modal_open = true;
-    const bool discard = ws.platform.ask_ok_cancel("There is unsaved changes. Discard them?");
+    const bool ok = ws.platform.ask_ok_cancel(question);
     ws.modal_open = false;
-    return discard;
+    return ok;
+}
+
+bool may_discard_unsaved(Workspace& ws) {
+    return !ws.unsaved || ask_modally(ws, "There is unsaved changes. Discard them?");
 }
 
 }  // namespace velmora

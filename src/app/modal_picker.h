@@ -17,6 +17,9 @@ std::optional<std::string> ask_save_file(Workspace& ws, const FileDialogRequest&
 std::optional<std::string> ask_folder(Workspace& ws, const std::string& title,
                                       const std::string& initial_folder);
 
+// An OK / Cancel question with `modal_open` set while it is up; true for OK.
+bool ask_modally(Workspace& ws, const std::string& question);
+
 // When ground truth has unsaved changes, asks "There is unsaved changes. Discard them?";
 // true when there is nothing to lose or the user chose OK.
 bool may_discard_unsaved(Workspace& ws);

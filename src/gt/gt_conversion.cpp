@@ -6,6 +6,9 @@
 #include "config/app_config.h"
 #include "gt/class_ids.h"
 #include "gt/frame_file_name.h"
+#include "gt/gt_file_open.h"
+#include "gt/save_checks.h"
+#include "gt/shared_file_names.h"
 #include "gt/staged_files.h"
 
 namespace velmora {
@@ -24,22 +27,27 @@ bool load_separate(const GtIo& io, const MediaFacts& media, const GtLocation& fr
     const std::string folder = ensure_trailing_separator(from.path);
     for (int i = 0; i < sequence.size(); ++i) {
         const std::string name = frame_file_name(media.kind, i, media.image_names, from.file_type);
-        if (name.empty()) continue;
-        std::ifstream in(folder + name, std::ios::binary);
-        if (!in) continue;
+        std::ifstream in;
+        if (name.empty() || !open_gt_file(folder + name, in)) continue;
         const int result = is_xml(from.file_type)
                                ? io.load_xml_separate(in, from.format_index, sequence[i])
                                : io.load_text_separate(in, from.format_index, sequence[i]);
         if (result != kGtOk) return false;
+    }
+    std::vector<SharedFileName> shared =
+        shared_file_names(media.kind, media.image_names, from.file_type);
+    keep_groups_with_boxes(shared, sequence, WrittenFrames::All);
+    if (!shared.empty()) {
+        io.report_gt_error("warning: %s",
+                           shared_file_load_message(shared, media.image_names).c_str());
     }
     return true;
 }
 
 bool load_merged(const GtIo& io, const MediaFacts& media, const GtLocation& from,
                  GtSequence& sequence) {
-    std::ifstream in(from.path, std::ios::binary);
-    std::error_code error;
-    if (!in || fs::is_directory(from.path, error)) {
+    std::ifstream in;
+    if (!open_gt_file(from.path, in)) {
         io.report_gt_error("Fail to open %s", from.path.c_str());
         return false;
     }
@@ -118,6 +126,29 @@ bool save_merged(const GtIo& io, const MediaFacts& media, const GtLocation& to,
     return added;
 }
 
+// Refuses, after a message, what the files could not hold: labels without a class id and
+// images sharing a file; says which object IDs the format drops.
+bool may_write(const GtIo& io, const MediaFacts& media, const GtFormat& format,
+               GtFileType file_type, const GtSequence& sequence) {
+    const std::string unknown = labels_without_class_id(sequence, format, WrittenFrames::All);
+    if (!unknown.empty()) {
+        io.report_gt_error("Save failed: %s", unknown.c_str());
+        return false;
+    }
+    if (is_separate(file_type)) {
+        std::vector<SharedFileName> shared =
+            shared_file_names(media.kind, media.image_names, file_type);
+        keep_groups_with_boxes(shared, sequence, WrittenFrames::All);
+        if (!shared.empty()) {
+            io.report_gt_error("%s", shared_file_save_message(shared, media.image_names).c_str());
+            return false;
+        }
+    }
+    const std::string dropped = object_ids_dropped(sequence, format, WrittenFrames::All);
+    if (!dropped.empty()) io.report_gt_error("warning: %s", dropped.c_str());
+    return true;
+}
+
 }  // namespace
 
 bool convert_gt(const GtIo& io, const MediaFacts& media, const GtLocation& from,
@@ -141,6 +172,7 @@ bool convert_gt(const GtIo& io, const MediaFacts& media, const GtLocation& from,
         io.report_gt_error("There is no data to save!");
         return false;
     }
+    if (!may_write(io, media, *to_format, to.file_type, sequence)) return false;
     if (to_format->has(FormatSpecifier::Classid)) {
         assign_class_ids(sequence, to_format->classes);
     }

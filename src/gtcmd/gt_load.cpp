@@ -12,6 +12,8 @@
 #include "app/modal_picker.h"
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
+#include "gt/gt_file_open.h"
+#include "gt/shared_file_names.h"
 #include "gtcmd/gt_command_setup.h"
 #include "gtcmd/gt_file_naming.h"
 #include "gtcmd/progress_reader.h"
@@ -45,13 +47,6 @@ GtSequence blank_like(Workspace& ws) {
     return blank;
 }
 
-bool open_for_reading(const std::string& path, std::ifstream& in) {
-    std::error_code error;
-    if (path.empty() || fs::is_directory(path, error)) return false;
-    in.open(path, std::ios::binary);
-    return static_cast<bool>(in);
-}
-
 long long file_size_or_zero(const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = fs::file_size(path, error);
@@ -64,6 +59,7 @@ struct SeparateLoad {
     int failed = 0;  // of those, files the reader refused
     std::string first_failed_path;
     std::string first_reason;
+    std::string shared_files;  // images that read one file between them, said once
 
     bool nothing_read() const { return opened > 0 && failed == opened; }
 };
@@ -77,7 +73,7 @@ SeparateLoad load_separate_files(Workspace& ws, const GtCommandSetup& setup, Loa
         busy.progress(i);
         const std::string path = frame_file_path(ws, loaded.gt_folder, i, setup.file_type);
         std::ifstream in;
-        if (!open_for_reading(path, in)) continue;
+        if (!open_gt_file(path, in)) continue;
         ++result.opened;
         FrameGt& frame = loaded.sequence[i];
         const std::size_t messages_before = busy.held_messages().size();
@@ -91,12 +87,19 @@ SeparateLoad load_separate_files(Workspace& ws, const GtCommandSetup& setup, Loa
             }
         }
     }
-    busy.take_held_messages();  // summed up by report_failed_files
+    busy.take_held_messages();  // summed up by report_separate_load
+    std::vector<SharedFileName> shared =
+        shared_file_names(ws.media.kind, ws.media.image_names, setup.file_type);
+    keep_groups_with_boxes(shared, loaded.sequence, WrittenFrames::All);
+    if (!shared.empty())
+        result.shared_files = shared_file_load_message(shared, ws.media.image_names);
     return result;
 }
 
-// One message for every file a separate load could not read, shown once the load is over.
-void report_failed_files(Workspace& ws, const SeparateLoad& load) {
+// What a separate load has to say, once it is over: one message for every file it could not
+// read, and one when images read the same file.
+void report_separate_load(Workspace& ws, const SeparateLoad& load) {
+    if (!load.shared_files.empty()) message_box(ws, "%s", load.shared_files.c_str());
     if (load.failed == 0) return;
     const char* outcome = load.nothing_read() ? "the ground truth shown is kept"
                                               : "their frames are left without boxes";
@@ -136,7 +139,7 @@ void load_from_file(Workspace& ws, const GtCommandSetup& setup) {
                            gt_dialog_filter(setup.file_type)});
     if (!chosen) return;
     std::ifstream in;
-    if (!open_for_reading(*chosen, in)) {
+    if (!open_gt_file(*chosen, in)) {
         message_box(ws, "Fail to open %s", chosen->c_str());
         return;
     }
@@ -150,7 +153,7 @@ void load_from_folder(Workspace& ws, const GtCommandSetup& setup) {
     if (!chosen || !may_discard_unsaved(ws)) return;
     LoadedGt loaded{blank_like(ws), ensure_trailing_separator(*chosen), ""};
     const SeparateLoad load = load_separate_files(ws, setup, loaded);
-    report_failed_files(ws, load);
+    report_separate_load(ws, load);
     // Not one file could be read: the work shown stays, as after a failed merged load.
     if (!load.nothing_read()) install(ws, setup, std::move(loaded));
 }
@@ -175,7 +178,7 @@ bool auto_load_gt(Workspace& ws) {
     if (setup->separate()) {
         LoadedGt loaded{blank_like(ws), root, ""};
         const SeparateLoad load = load_separate_files(ws, *setup, loaded);
-        report_failed_files(ws, load);
+        report_separate_load(ws, load);
         if (load.opened == 0 || load.nothing_read()) {
             // GT Save As and GT Load then start in the folder the files were looked for in.
             ws.gt_files.gt_folder = root;
@@ -186,7 +189,7 @@ bool auto_load_gt(Workspace& ws) {
     }
     const std::string path = automatic_merged_path(ws, root, setup->file_type);
     std::ifstream in;
-    if (!open_for_reading(path, in)) return false;
+    if (!open_gt_file(path, in)) return false;
     LoadedGt loaded{blank_like(ws), folder_of(path), path};
     if (!load_merged_file(ws, *setup, in, loaded)) return false;
     install(ws, *setup, std::move(loaded));

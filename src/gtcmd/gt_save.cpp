@@ -11,8 +11,10 @@
 #include "app/workspace.h"
 #include "gt/class_ids.h"
 #include "gt/staged_files.h"
+#include "gtcmd/classes_list.h"
 #include "gtcmd/gt_command_setup.h"
 #include "gtcmd/gt_file_naming.h"
+#include "gtcmd/save_questions.h"
 #include "view/ui_view_lock.h"
 #include "view/worker_pause.h"
 
@@ -48,6 +50,14 @@ void report_staging_failure(const Workspace& ws, const StagedFiles& files,
     }
 }
 
+// Stages `content` as the file `path`; false after a message.
+bool stage_file(const Workspace& ws, StagedFiles& files, const std::string& path,
+                std::string_view content) {
+    if (files.add(path, content)) return true;
+    report_staging_failure(ws, files, path);
+    return false;
+}
+
 // Stages the separate file of frame `frame` at `path`; false after a message.
 bool stage_frame(const Workspace& ws, const GtCommandSetup& setup, int frame,
                  const std::string& path, StagedFiles& files, std::string& content) {
@@ -62,10 +72,7 @@ bool stage_frame(const Workspace& ws, const GtCommandSetup& setup, int frame,
             : ws.gt_io.save_text_separate(
                   content, setup.format_index, frame, gt,
                   media.kind == MediaKind::Video ? std::string() : file_name);
-    if (result != kGtOk) return false;
-    if (files.add(path, content)) return true;
-    report_staging_failure(ws, files, path);
-    return false;
+    return result == kGtOk && stage_file(ws, files, path, content);
 }
 
 // Stages the whole sequence as the merged file `path`; false after a message.
@@ -97,24 +104,60 @@ bool commit(const Workspace& ws, StagedFiles& files) {
     return false;
 }
 
+// Deletes the separate files of `frames` in `folder`, marking each frame clean once its file
+// is gone. False after a message when one cannot be deleted.
+bool delete_frame_files(Workspace& ws, const std::string& folder, const std::vector<int>& frames,
+                        GtFileType type) {
+    for (int i : frames) {
+        const std::string path = frame_file_path(ws, folder, i, type);
+        std::error_code error;
+        fs::remove(path, error);
+        if (error) {
+            ws.gt_io.report_gt_error("Save failed: cannot delete %s", path.c_str());
+            return false;
+        }
+        ws.sequence[i].mark_clean();
+    }
+    return true;
+}
+
+// A file, not a folder, stands at `path`: the file of a frame saved there before.
+bool file_at(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
 void save_as_separate(Workspace& ws, const GtCommandSetup& setup) {
     const std::optional<std::string> chosen = ask_folder(ws, "GT Save As", gt_dialog_folder(ws));
     if (!chosen) return;
     const std::string target = ensure_trailing_separator(*chosen);
+    std::optional<std::string> classes_list;
+    if (!classes_list_for(ws, setup, target, classes_list)) return;
     {
         GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.sequence.size());
         assign_class_ids_for(ws, setup);
         StagedFiles files;
         std::string content;
+        // Frames without boxes whose files from an earlier save would bring old boxes back.
+        std::vector<int> emptied;
         for (int i = 0; i < ws.sequence.size(); ++i) {
             busy.progress(i);
-            if (ws.sequence[i].empty()) continue;
+            if (ws.sequence[i].empty()) {
+                if (file_at(frame_file_path(ws, target, i, setup.file_type))) emptied.push_back(i);
+                continue;
+            }
             if (image_media(ws) && !ensure_image_size(ws, setup.format_index, i)) return;
             const std::string path = frame_file_path(ws, target, i, setup.file_type);
             if (path.empty()) continue;
             if (!stage_frame(ws, setup, i, path, files, content)) return;
         }
-        if (!commit(ws, files)) return;
+        if (classes_list && !stage_file(ws, files, target + kClassesListName, *classes_list)) {
+            return;
+        }
+        if (!commit(ws, files) || !delete_frame_files(ws, target, emptied, setup.file_type)) {
+            return;
+        }
         ws.gt_files.gt_folder = target;
         ws.gt_files.merged_gt_path.clear();
         finish_gt_save(ws, true);
@@ -170,17 +213,7 @@ bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
     if (!commit(ws, files)) return false;
     for (int i : written)
         ws.sequence[i].mark_clean();
-    for (int i : emptied) {
-        const std::string path = frame_file_path(ws, folder, i, setup.file_type);
-        std::error_code error;
-        fs::remove(path, error);
-        if (error) {
-            ws.gt_io.report_gt_error("Save failed: cannot delete %s", path.c_str());
-            return false;
-        }
-        ws.sequence[i].mark_clean();
-    }
-    return true;
+    return delete_frame_files(ws, folder, emptied, setup.file_type);
 }
 
 bool save_merged_again(Workspace& ws, const GtCommandSetup& setup) {
@@ -199,7 +232,7 @@ void gt_save_as(Workspace& ws) {
         return;
     }
     const std::optional<GtCommandSetup> setup = start_gt_command(ws, false);
-    if (!setup) return;
+    if (!setup || !may_save(ws, *setup, WrittenFrames::All, true)) return;
     if (setup->separate()) {
         save_as_separate(ws, *setup);
     } else {
@@ -218,6 +251,8 @@ void gt_save(Workspace& ws) {
     if (!ws.unsaved || ws.sequence.size() == 0) return;
     const std::optional<GtCommandSetup> setup = start_gt_command(ws, false);
     if (!setup) return;
+    const WrittenFrames written = setup->separate() ? WrittenFrames::Dirty : WrittenFrames::All;
+    if (!may_save(ws, *setup, written, false)) return;
     // Until the frames are marked clean: the worker reads their marks for the title.
     const WorkerPause pause(ws.worker);
     const bool saved =

@@ -148,6 +148,66 @@ TEST(GtCommandTest, AFailingConversionWritesNothing) {
               (std::vector<std::string>{"a.xml", "img10.xml"}));
 }
 
+TEST(GtCommandTest, LabelsWithoutAClassIdEndTheConversionWithNothingWritten) {
+    ImageFolderFixture f;
+    write_voc(f.dir.file("voc/a.xml"), pixel_frame(-1, -1, {{0, 0, 20, 20, "board"}}));
+    write_voc(f.dir.file("voc/img2.xml"),
+              pixel_frame(-1, -1, {{1, 2, 3, 4, "aeroplane"}, {1, 2, 3, 4, "board"}}));
+    const CommandResult result = run_gt(f.dir, {"convert", "--media", "images", "--from", "0",
+                                                "--in", "voc", "--to", "1", "--out", "yolo"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              "Save failed: labels not in the classes set of darknet yolo: board, aeroplane\n");
+    EXPECT_FALSE(fs::exists(f.dir.file("yolo")));
+}
+
+TEST(GtCommandTest, ImagesSharingAFileNameAreNamedAndNotSavedApart) {
+    ImageFolderFixture f;
+    write_image(f.dir.file("images/a.jpg"), 320, 240);
+    const CommandResult result = run_gt(f.dir, {"convert", "--media", "images", "--from", "0",
+                                                "--in", "voc", "--to", "1", "--out", "yolo"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              "warning: The images a.jpg and a.png share the ground-truth file a.xml: its boxes "
+              "were loaded into each.\n"
+              "Save failed: the images a.jpg and a.png would both be saved as a.txt\n");
+    EXPECT_FALSE(fs::exists(f.dir.file("yolo")));
+}
+
+// A folder named like a frame's file is no ground truth: the frame is skipped, as the panel
+// skips it.
+TEST(GtCommandTest, AFolderWhereAFrameFileShouldBeIsSkipped) {
+    ImageFolderFixture f;
+    fs::remove(f.dir.file("voc/img2.xml"));
+    fs::create_directories(f.dir.file("voc/img2.xml"));
+    const CommandResult result = run_gt(f.dir, {"convert", "--media", "images", "--from", "0",
+                                                "--in", "voc", "--to", "1", "--out", "yolo"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(result.err.empty()) << result.err;
+    EXPECT_EQ(testing::file_names(f.dir.file("yolo")),
+              (std::vector<std::string>{"a.txt", "img10.txt"}));
+}
+
+TEST(GtCommandTest, ObjectIdsTheTargetFormatDropsAreCountedInAWarning) {
+    testing::TempDir dir;
+    ASSERT_TRUE(
+        testing::write_video(dir.file("clip.avi"), "MJPG", testing::moving_scene(5, {64, 48})));
+    dir.write("velmora.yml",
+              "format0:\n  data_fmt: [fn, cname, id, x1, y1, w, h]\n  gt_file_ext: txt\n"
+              "  gt_merged: 1\n"
+              "format1:\n  name: yolo\n  data_fmt: [fn, classid, ncx, ncy, nw, nh]\n"
+              "  delimiter: \" \"\n  gt_file_ext: txt\n  gt_merged: 1\n  classes_set: mine\n"
+              "mine: [car, person]\n");
+    dir.write("mot.txt",
+              "1,car,1,0,0,64,48\n2,car,1,0,0,32,24\n2,car,2,0,0,8,8\n"
+              "3,person,1,3,16,12,32\n4,person,-1,3,16,12,32\n");
+    const CommandResult result = run_gt(dir, {"convert", "--media", "clip.avi", "--from", "0",
+                                              "--in", "mot.txt", "--to", "1", "--out", "yolo.txt"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "warning: 1. yolo keeps no object IDs: 3 objects will lose theirs.\n");
+    EXPECT_EQ(testing::read_file(dir.file("yolo.txt")).substr(0, 16), "1 0 0.5 0.5 1 1\n");
+}
+
 // Media that OpenCV decodes into nonsense or refuses ends the command with a message naming
 // it; the process never ends on it.
 TEST(GtCommandTest, DamagedMediaIsReported) {

@@ -44,20 +44,6 @@ std::string voc_with(const std::string& label) {
     return text;
 }
 
-TEST(GtConversionTest, LabelsOutsideTheClassesGetClassIdMinusOne) {
-    GtIoFixture f;
-    testing::TempDir dir;
-    dir.write("voc/a.xml", voc_with("person"));
-    dir.write("voc/c.xml", voc_with("unicorn"));
-    EXPECT_TRUE(convert_gt(f.io, image_folder(),
-                           {kPascalVoc, GtFileType::XmlSeparate, dir.file("voc")},
-                           {kDarknetYolo, GtFileType::TxtSeparate, dir.file("yolo")}));
-    EXPECT_TRUE(f.messages().empty()) << f.platform.last_message();
-    EXPECT_EQ(testing::read_file(dir.file("yolo/a.txt")), "0 0.15 0.15 0.1 0.1\n");
-    EXPECT_EQ(testing::read_file(dir.file("yolo/c.txt")), "-1 0.15 0.15 0.1 0.1\n");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("yolo/b.txt")));
-}
-
 struct FailureCase {
     const char* name;
     std::string unreadable;  // image whose size cannot be read
@@ -87,12 +73,16 @@ TEST_P(GtConversionFailureTest, ReportsOnceAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conversion, GtConversionFailureTest,
-    ::testing::Values(FailureCase{"unreadable_image", "c.png", voc_with("person"), voc_with("car"),
-                                  "Save failed: image size is unknown: c.png"},
-                      FailureCase{"bad_file", "", voc_with("person"), "<annotation><object>",
-                                  "Load failed: invalid xml (unexpected end of data at byte 20)"},
-                      FailureCase{"no_boxes", "", "<annotation/>", "<annotation/>",
-                                  "There is no data to save!"}),
+    ::testing::Values(
+        FailureCase{"unreadable_image", "c.png", voc_with("person"), voc_with("car"),
+                    "Save failed: image size is unknown: c.png"},
+        FailureCase{"bad_file", "", voc_with("person"), "<annotation><object>",
+                    "Load failed: invalid xml (unexpected end of data at byte 20)"},
+        FailureCase{"no_boxes", "", "<annotation/>", "<annotation/>", "There is no data to save!"},
+        // Class id -1 would be read as another class or refused by readers.
+        FailureCase{"labels_outside_the_classes", "", voc_with("unicorn"), voc_with("board"),
+                    "Save failed: labels not in the classes set of darknet yolo: "
+                    "unicorn, board"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -165,7 +165,8 @@ TEST_F(GtCommandFixture, ImageFolderFilesAreNamedAfterTheImagesThatHaveBoxes) {
     draw({1, "car", -1, {4, 4, 10, 10}});
     save_as(place_for("gt", GtFileType::TxtSeparate), GtFileType::TxtSeparate);
     EXPECT_TRUE(platform.messages.empty()) << platform.last_message();
-    EXPECT_EQ(testing::file_names(dir.file("gt")), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(testing::file_names(dir.file("gt")),
+              (std::vector<std::string>{"a.txt", "b.txt", "classes.txt"}));
     EXPECT_EQ(read_file(dir.file("gt/b.txt")), "2 0.225 0.3 0.25 0.333333\n");
 }
 
