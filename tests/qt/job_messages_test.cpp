@@ -189,6 +189,11 @@ class JobMessagesTest : public QObject {
         auto* formats = qobject_cast<QComboBox*>(panel.control(velmora::kFormatCombo));
         formats->setCurrentIndex(kDarknetYolo);
         emit formats->activated(kDarknetYolo);
+        // Boxes without object IDs: the format keeps none, and saving would ask about them
+        // before the failure this test is about.
+        QWidget* box_label = panel.control(velmora::kLabelModeBoxLabel);
+        QTest::mouseClick(box_label, Qt::LeftButton, {}, {8, box_label->height() / 2});
+        QCOMPARE(ws.options.label_mode.load(), int(velmora::kBoxLabel));
         QTest::mouseClick(panel.control(velmora::kOpenVideo), Qt::LeftButton);
         QWidget& window = panel.platform().qt_image_window().widget();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

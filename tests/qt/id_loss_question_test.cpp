@@ -1,0 +1,123 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/control_id.h"
+#include "opened_clip.h"
+#include "support/temp_dir.h"
+#include "velmora_dlg.h"
+#include "window_readback.h"
+
+using velmora::qt::CVelmoraDlg;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "darknet yolo" in the example configuration: class ids, no object IDs.
+constexpr int kDarknetYolo = 1;
+
+// The user in front of the panel: answers the first question box with a click on `button`
+// and remembers what it asked.
+class QuestionUser : public QObject {
+  public:
+    explicit QuestionUser(QMessageBox::StandardButton button) : button_(button) {
+        connect(&timer_, &QTimer::timeout, this, [this] { step(); });
+        timer_.start(20);
+    }
+
+    const std::vector<QString>& questions() const { return questions_; }
+
+  private:
+    void step() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == answered_) return;
+        questions_.push_back(box->text());
+        answered_ = box;
+        QAbstractButton* button = box->button(button_);
+        if (!button) button = box->button(QMessageBox::Ok);  // a message: close it
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QMessageBox::StandardButton button_;
+    QTimer timer_;
+    QMessageBox* answered_ = nullptr;
+    std::vector<QString> questions_;
+};
+
+}  // namespace
+
+// Boxes that carry object IDs, saved in a format that keeps none: the panel asks first, and
+// only Yes writes the files.
+class IdLossQuestionTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void save_as_asks_before_dropping_ids_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("No writes nothing") << int(QMessageBox::Cancel) << false;
+        QTest::newRow("Yes saves") << int(QMessageBox::Ok) << true;
+    }
+
+    void save_as_asks_before_dropping_ids() {
+        QFETCH(int, button);
+        QFETCH(bool, saved);
+
+        velmora::testing::TempDir dir;
+        CVelmoraDlg panel;
+        velmora::Workspace& ws = panel.workspace();
+        const std::string clip = dir.file("clip.avi");
+        QVERIFY(velmora::testing::open_clip_in_panel(panel, clip, 4, {160, 120}));
+        auto* formats = qobject_cast<QComboBox*>(panel.control(velmora::kFormatCombo));
+        formats->setCurrentIndex(kDarknetYolo);
+        emit formats->activated(kDarknetYolo);
+        QCOMPARE(ws.options.format_index, kDarknetYolo);
+
+        // Two boxes drawn with AutoID: person #0 and person #1.
+        QWidget& window = panel.platform().qt_image_window().widget();
+        for (const auto& [from, to] : {std::pair{QPoint(20, 20), QPoint(60, 50)},
+                                       std::pair{QPoint(80, 60), QPoint(120, 100)}}) {
+            QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
+            QTest::mouseMove(&window, to);
+            QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+        }
+        QTRY_COMPARE(velmora::testing::frame_rects(ws, 0)
+                         .value_or(velmora::testing::Rects::value_type())
+                         .size(),
+                     std::size_t(2));
+
+        const std::string folder = dir.file("gt");
+        fs::create_directory(folder);
+        int folder_requests = 0;
+        panel.platform().answer_pickers_with([&](const velmora::FileDialogRequest& request) {
+            if (request.title != "GT Save As") return std::optional<std::string>();
+            ++folder_requests;
+            return std::optional<std::string>(folder);
+        });
+
+        QuestionUser user{static_cast<QMessageBox::StandardButton>(button)};
+        QTest::mouseClick(panel.control(velmora::kGtSaveAs), Qt::LeftButton);
+
+        QCOMPARE(user.questions(),
+                 std::vector<QString>{"1. darknet yolo keeps no object IDs: 2 objects will lose "
+                                      "theirs. Save anyway?"});
+        QCOMPARE(folder_requests, saved ? 1 : 0);
+        QCOMPARE(fs::exists(dir.file("gt/00000000.txt")), saved);
+        QCOMPARE(ws.unsaved.load(), !saved);
+        if (saved) {
+            const std::string lines = velmora::testing::read_file(dir.file("gt/00000000.txt"));
+            QCOMPARE(std::count(lines.begin(), lines.end(), '\n'), 2);
+        }
+    }
+};
+
+QTEST_MAIN(IdLossQuestionTest)
+#include "id_loss_question_test.moc"
