@@ -32,8 +32,10 @@ struct GtLocation {
 
 // Reads the ground truth at `from` and writes it at `to`, in one pass and without a dialog:
 // every frame's image size comes from the media, class ids are assigned from the labels before
-// a format with class ids is written, and nothing is written unless all of it can be. Returns
-// true on success; otherwise the reader's or writer's message went through `io`.
+// a format with class ids is written, and nothing is written unless all of it can be. Labels
+// outside such a format's classes and images sharing a separate file are refused; object IDs
+// the target format drops and files read for two images are warned about ("warning: ...").
+// Returns true on success; otherwise the reader's or writer's message went through `io`.
 bool convert_gt(const GtIo& io, const MediaFacts& media, const GtLocation& from,
                 const GtLocation& to);
 

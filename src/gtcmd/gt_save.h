@@ -6,13 +6,16 @@ struct Workspace;
 
 // "GT Save As ..": writes every frame with boxes to a folder (separate kinds) or file (merged
 // kinds) the user picks, in the current format and kind, and records that place for GT Save.
-// Files replace their targets only once all of them are complete: a save that fails changes
-// no file and no state.
+// In a folder, the old files of frames without boxes go, and a format with class ids gets its
+// classes.txt. Files replace their targets all together once all of them are complete: a save
+// that fails changes no file and no state. Refuses, or asks, before any dialog when the files
+// would drop labels, boxes or object IDs.
 void gt_save_as(Workspace& ws);
 
 // "GT Save" and Ctrl+S: writes the changes back where the last load or Save As went. The
 // separate files of changed frames are rewritten, those of frames left without boxes deleted.
 // Turns into Save As when nothing was loaded or saved yet, or the format or kind changed.
+// Refuses or asks as Save As does, about the frames it writes.
 void gt_save(Workspace& ws);
 
 // What every successful save ends with: clean frames, nothing unsaved, the title refreshed.
