@@ -170,20 +170,25 @@ bool StagedFiles::install_one() {
 bool StagedFiles::install_all() {
     const std::string record = folder_ + kCommitRecordName;
     if (!write_commit_record(folder_, staged_, steps_, error_)) return false;
-    if (!flush_all()) return undo(record);
+    if (!flush_all()) {
+        undo(record);
+        return false;
+    }
     for (const StagedEntry& entry : staged_) {
         const bool moved_aside =
             entry.backup.empty() || steps_.rename(entry.target, entry.backup) == 0;
         if (!moved_aside || steps_.rename(entry.temporary, entry.target) != 0) {
             error_ = reason("cannot replace", entry.target);
-            return undo(record);
+            undo(record);
+            return false;
         }
     }
     // The new files reach the disk before the record goes: its removal completes the commit.
     ::fsync(folder_fd_);
     if (steps_.remove(record) != 0) {
         error_ = reason("cannot remove", record);
-        return undo(record);
+        undo(record);
+        return false;
     }
     for (const StagedEntry& entry : staged_) {
         if (!entry.backup.empty()) steps_.remove(entry.backup);
@@ -192,20 +197,19 @@ bool StagedFiles::install_all() {
     return true;
 }
 
-// Puts the old files back after a failed commit; always false, the commit having failed.
-bool StagedFiles::undo(const std::string& record) {
+// Puts the old files back after a failed commit. What cannot be put back is left, with the
+// temporary files and the record, to the next save into the folder.
+void StagedFiles::undo(const std::string& record) {
     std::string failure;
     if (roll_back(staged_, steps_, failure)) {
         if (steps_.remove(record) == 0 || errno == ENOENT) {
             staged_.clear();
-            return false;
+            return;
         }
         failure = reason("cannot remove", record);
     }
     error_ += "; " + failure + " (the next save into this folder puts the old files back)";
-    // The temporary files stay: rolling back needs them.
-    staged_.clear();
-    return false;
+    staged_.clear();  // the temporary files stay: rolling back needs them
 }
 
 bool StagedFiles::commit() {

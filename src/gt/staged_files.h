@@ -46,7 +46,7 @@ class StagedFiles {
     bool flush_all();
     bool install_one();
     bool install_all();
-    bool undo(const std::string& record);
+    void undo(const std::string& record);
 
     FileSteps steps_;
     std::string folder_;  // ends with '/'
