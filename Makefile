@@ -27,7 +27,9 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j 2
 
+# The real-footage tracker benchmark reads the sample videos of opencv-doc.
 bench: configure
+	@scripts/install-deps.sh opencv-doc
 	cmake --build $(BUILD_DIR) --target benchmarks
 	@scripts/run-benchmarks.sh $(BUILD_DIR)/bench
 

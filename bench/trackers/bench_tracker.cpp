@@ -1,8 +1,10 @@
 #include "trackers/bench_tracker.h"
 
+#include <opencv2/core/utility.hpp>
 #include <opencv2/tracking.hpp>
 #include <opencv2/tracking/tracking_legacy.hpp>
 
+#include "support/tracker_score.h"
 #include "tracking/kcf/kcf_tracker.h"
 #include "tracking/lk/lk_tracker.h"
 #include "tracking/sskcf/sskcf_vot16.h"
@@ -77,6 +79,32 @@ const std::vector<TrackerEntry>& benchTrackers() {
          [] { return std::make_unique<LegacyOpenCvTracker>(cv::legacy::TrackerMOSSE::create()); }},
     };
     return entries;
+}
+
+TrackerRun runTracker(const TrackerEntry& entry, const std::vector<cv::Mat>& frames,
+                      const cv::Rect_<float>& start) {
+    std::unique_ptr<BenchTracker> tracker = entry.make();
+    TrackerRun run;
+    run.boxes.reserve(frames.size());
+    run.reported.reserve(frames.size());
+    int64_t began = cv::getTickCount();
+    const bool started = tracker->start(frames[0], start);
+    run.seconds += secondsOf(cv::getTickCount() - began);
+    ++run.calls;
+    run.boxes.push_back(start);
+    run.reported.push_back(started);
+    cv::Rect_<float> box = start;
+    for (size_t f = 1; f < frames.size(); ++f) {
+        cv::Rect_<float> found = box;
+        began = cv::getTickCount();
+        const bool ok = tracker->next(frames[f], found);
+        run.seconds += secondsOf(cv::getTickCount() - began);
+        ++run.calls;
+        if (ok) box = found;
+        run.boxes.push_back(box);
+        run.reported.push_back(ok);
+    }
+    return run;
 }
 
 }  // namespace velmora::bench

@@ -28,4 +28,18 @@ struct TrackerEntry {
 // Every tracker the benchmark compares: ours first, then OpenCV contrib references.
 const std::vector<TrackerEntry>& benchTrackers();
 
+// What one tracker did over a clip: its box after every frame (the start box on frame 0), what
+// it reported there (the start's result on frame 0), and the time its calls took.
+struct TrackerRun {
+    std::vector<cv::Rect_<float>> boxes;
+    std::vector<bool> reported;
+    int calls = 0;
+    double seconds = 0.0;
+};
+
+// Runs a fresh tracker of `entry` over `frames`, started on the first one with `start`. A lost
+// object keeps its last box, as the program does. Only the tracker's calls are timed.
+TrackerRun runTracker(const TrackerEntry& entry, const std::vector<cv::Mat>& frames,
+                      const cv::Rect_<float>& start);
+
 }  // namespace velmora::bench

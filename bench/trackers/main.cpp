@@ -11,12 +11,14 @@
 #include <opencv2/videoio.hpp>
 
 #include "support/synthetic_sequence.h"
+#include "support/tracker_score.h"
 #include "trackers/bench_tracker.h"
 
 namespace {
 
 using velmora::bench::BenchTracker;
 using velmora::bench::TrackerEntry;
+using velmora::bench::TrackerScore;
 namespace vt = velmora::testing;
 
 constexpr int kRealVideoFrames = 200;
@@ -28,47 +30,16 @@ struct Clip {
     cv::Rect_<float> start;
 };
 
-struct Score {
-    double iouSum = 0.0;
-    int scored = 0;
-    int successes = 0;
-    int calls = 0;
-    double seconds = 0.0;
-
-    void add(const Score& other) {
-        iouSum += other.iouSum;
-        scored += other.scored;
-        successes += other.successes;
-        calls += other.calls;
-        seconds += other.seconds;
-    }
-    double meanIou() const { return scored ? iouSum / scored : 0.0; }
-    double success() const { return scored ? static_cast<double>(successes) / scored : 0.0; }
-    double fps() const { return seconds > 0.0 ? calls / seconds : 0.0; }
-};
-
-double secondsOf(int64_t ticks) {
-    return static_cast<double>(ticks) / cv::getTickFrequency();
-}
-
-// Runs one fresh tracker over a clip. A lost object keeps its last box, as the program does.
-Score run(const TrackerEntry& entry, const Clip& clip) {
-    std::unique_ptr<BenchTracker> tracker = entry.make();
-    Score score;
-    int64_t start = cv::getTickCount();
-    tracker->start(clip.frames[0], clip.start);
-    score.seconds += secondsOf(cv::getTickCount() - start);
-    ++score.calls;
-    cv::Rect_<float> box = clip.start;
+// Scores one fresh tracker over a clip.
+TrackerScore run(const TrackerEntry& entry, const Clip& clip) {
+    const velmora::bench::TrackerRun run =
+        velmora::bench::runTracker(entry, clip.frames, clip.start);
+    TrackerScore score;
+    score.calls = run.calls;
+    score.seconds = run.seconds;
+    if (clip.truth.empty()) return score;
     for (size_t f = 1; f < clip.frames.size(); ++f) {
-        cv::Rect_<float> found = box;
-        start = cv::getTickCount();
-        const bool ok = tracker->next(clip.frames[f], found);
-        score.seconds += secondsOf(cv::getTickCount() - start);
-        ++score.calls;
-        if (ok) box = found;
-        if (clip.truth.empty()) continue;
-        const double iou = vt::intersectionOverUnion(box, clip.truth[f]);
+        const double iou = vt::intersectionOverUnion(run.boxes[f], clip.truth[f]);
         score.iouSum += iou;
         score.successes += iou > 0.5 ? 1 : 0;
         ++score.scored;
@@ -124,17 +95,18 @@ int main(int argc, char** argv) {
     // Trackers take turns on each clip, so that a change in the machine's load while the
     // benchmark runs weighs on all of them alike.
     const std::vector<TrackerEntry>& trackers = velmora::bench::benchTrackers();
-    std::vector<std::vector<Score>> scores(trackers.size(), std::vector<Score>(clips.size()));
+    std::vector<std::vector<TrackerScore>> scores(trackers.size(),
+                                                  std::vector<TrackerScore>(clips.size()));
     for (size_t c = 0; c < clips.size(); ++c)
         for (size_t t = 0; t < trackers.size(); ++t)
             scores[t][c] = run(trackers[t], clips[c]);
 
     std::printf("%-10s %-13s %9s %8s %9s\n", "tracker", "sequence", "mean_iou", "success", "fps");
-    std::map<std::string, Score> overall;
+    std::map<std::string, TrackerScore> overall;
     for (size_t t = 0; t < trackers.size(); ++t) {
         const std::string& name = trackers[t].name;
         for (size_t c = 0; c < clips.size(); ++c) {
-            const Score& score = scores[t][c];
+            const TrackerScore& score = scores[t][c];
             overall[name].add(score);
             if (clips[c].truth.empty())
                 std::printf("%-10s %-13s %9s %8s %9.1f\n", name.c_str(), clips[c].name.c_str(), "-",
@@ -143,13 +115,13 @@ int main(int argc, char** argv) {
                 std::printf("%-10s %-13s %9.3f %8.3f %9.1f\n", name.c_str(), clips[c].name.c_str(),
                             score.meanIou(), score.success(), score.fps());
         }
-        const Score& total = overall[name];
+        const TrackerScore& total = overall[name];
         std::printf("%-10s %-13s %9.3f %8.3f %9.1f\n", name.c_str(), "overall", total.meanIou(),
                     total.success(), total.fps());
     }
     const double csrtFps = overall["csrt_ref"].fps();
     for (const TrackerEntry& entry : trackers) {
-        const Score& total = overall[entry.name];
+        const TrackerScore& total = overall[entry.name];
         std::printf("RESULT %s_iou=%.4f\n", entry.name.c_str(), total.meanIou());
         std::printf("RESULT %s_success=%.4f\n", entry.name.c_str(), total.success());
         std::printf("RESULT %s_fps_vs_csrt=%.3f\n", entry.name.c_str(),
