@@ -178,6 +178,80 @@ TEST(LkTrackerTest, KeepsTheFirstAspectRatioAndSidesOfTenPixels) {
     EXPECT_TRUE(heldAtTen);  // 40 x 20 shrunk to a quarter would be 10 x 5
 }
 
+// A textured object pasted on a still textured background, moving right by `speed` pixels a
+// frame, or gone from frame `vanishesAt` on.
+struct PastedObject {
+    cv::Rect start;
+    int speed = 0;
+    int vanishesAt = -1;  // -1: stays
+
+    cv::Rect at(int frame) const { return start + cv::Point(frame * speed, 0); }
+    cv::Mat frame(int index) const {
+        static const cv::Mat background = texturedFrame();
+        static const cv::Mat texture = [] {
+            vt::SceneSpec other = vt::smallScene(vt::SceneMotion::kTranslation, 1);
+            other.seed = 99;
+            return vt::makeSequence(other).frames[0];
+        }();
+        cv::Mat image = background.clone();
+        if (vanishesAt < 0 || index < vanishesAt)
+            texture(cv::Rect({20, 20}, start.size())).copyTo(image(at(index)));
+        return image;
+    }
+};
+
+// The tracker says it lost the object on the frames where it no longer has it, never reports a
+// box without its object as found, and keeps saying so until it is started again.
+TEST(LkTrackerTest, ReportsAnObjectThatLeftItsBoxAsLost) {
+    const struct {
+        const char* what;
+        PastedObject object;
+        cv::Rect_<float> box;
+        bool lost;  // the tracker should say so within the 30 frames
+    } cases[] = {
+        // Most of the box is still background: the flow settles on it and the object walks out.
+        {"walks out of a loose box", {{100, 80, 30, 60}, 3}, {95, 75, 60, 70}, true},
+        // The box shows the background that was behind the object.
+        {"vanishes", {{100, 80, 30, 60}, 0, 3}, {100, 75, 30, 70}, true},
+        {"fills its box and moves", {{100, 80, 40, 60}, 4}, {98, 75, 50, 70}, false},
+    };
+    for (const auto& c : cases) {
+        LKTracker tracker;
+        ASSERT_TRUE(tracker.initialize(c.object.frame(0), c.box)) << c.what;
+        int firstLoss = -1;
+        for (int f = 1; f < 30; ++f) {
+            cv::Rect_<float> box;
+            const bool found = tracker.track(box, c.object.frame(f));
+            const bool objectThere = c.object.vanishesAt < 0 || f < c.object.vanishesAt;
+            const double overlap =
+                objectThere ? vt::intersectionOverUnion(box, cv::Rect_<float>(c.object.at(f)))
+                            : 0.0;
+            if (found) {
+                EXPECT_GT(overlap, 0.1) << c.what << ", frame " << f;
+                EXPECT_EQ(firstLoss, -1) << c.what << ": found again on frame " << f;
+            } else if (firstLoss < 0) {
+                firstLoss = f;
+            }
+        }
+        EXPECT_EQ(firstLoss >= 0, c.lost) << c.what << ", first loss " << firstLoss;
+    }
+}
+
+TEST(LkTrackerTest, ALostTrackerFollowsAgainOnceRestarted) {
+    const PastedObject object{{100, 80, 30, 60}, 0, 3};
+    LKTracker tracker;
+    ASSERT_TRUE(tracker.initialize(object.frame(0), {100, 75, 30, 70}));
+    cv::Rect_<float> box;
+    for (int f = 1; f < 5; ++f)
+        tracker.track(box, object.frame(f));
+    ASSERT_FALSE(tracker.track(box, object.frame(5)));
+
+    const PastedObject moving{{60, 80, 40, 60}, 4};
+    ASSERT_TRUE(tracker.initialize(moving.frame(0), {58, 75, 50, 70}));
+    EXPECT_TRUE(tracker.track(box, moving.frame(1)));
+    EXPECT_GT(vt::intersectionOverUnion(box, {62, 75, 50, 70}), 0.9) << box;
+}
+
 TEST(LkTrackerTest, PrintsDiagnosticsOnlyWhenVerbose) {
     const vt::SyntheticSequence sequence =
         vt::makeSequence(vt::smallScene(vt::SceneMotion::kTranslation, 10));

@@ -52,12 +52,15 @@ bool LKTracker::init(const cv::Mat& image, const cv::Rect_<float>& box) {
     reference_.initialise(frame_, box_, grid_.points, grid_.rows, grid_.cols, mask_);
     corners_ = initial_.corners;
     maxDisplacement_ = 0.0;
+    lost_ = false;
+    presence_.remember(frame_->gray, rounded);
     return true;
 }
 
 bool LKTracker::update(const cv::Mat& image, cv::Rect_<float>& box) {
     const LkFramePtr prepared = std::exchange(prepared_, nullptr);
-    if (image.empty() || image.size() != frame_->gray.size()) {
+    // Flow cannot find a lost object again: its points would only follow the background.
+    if (lost_ || image.empty() || image.size() != frame_->gray.size()) {
         box = box_;  // a frame of another size cannot be compared with the last one
         return false;
     }
@@ -83,13 +86,14 @@ bool LKTracker::update(const cv::Mat& image, cv::Rect_<float>& box) {
         replaceGrid();
         refreshReference();
     }
-    if (moved) {
+    if (moved && objectGone(object, g)) lost_ = true;
+    if (moved && !lost_) {
         previous_ = frame_;
         const cv::Point2f shift = centreOf(box_) - centreOf(prevBox_);
         maxDisplacement_ = std::max(maxDisplacement_, std::hypot<double>(shift.x, shift.y));
     }
     box = box_;
-    return moved.has_value();
+    return moved.has_value() && !lost_;
 }
 
 LkFramePtr LKTracker::frameOf(const cv::Mat& image, const LkFramePtr& prepared) const {
@@ -242,6 +246,24 @@ void LKTracker::refreshReference() {
     if (sizeRatio < 1.0) sizeRatio = 1.0 / sizeRatio;
     if (std::abs(referenceMean - currentMean) < kSameBrightness && sizeRatio < kSameSize) return;
     reference_.initialise(frame_, box_, grid_.points, grid_.rows, grid_.cols, mask_);
+}
+
+bool LKTracker::objectGone(const Motion& object, double g) const {
+    const double cells = static_cast<double>(mask_.elementCount());
+    if (cells == 0) return true;
+    const double inlierShare = std::count(mask_.data, mask_.data + mask_.elementCount(), 0) / cells;
+    const double motionShare = std::count_if(object.residuals.begin(), object.residuals.end(),
+                                             [g](double residual) { return residual <= g; }) /
+                               cells;
+    const double backgroundLead = presence_.backgroundLead(frame_->gray, roundHalfUp(box_));
+    const bool gone = inlierShare < params_.min_inlier_share ||
+                      motionShare < params_.min_motion_share ||
+                      backgroundLead > params_.background_margin;
+    if (gone && params_.verbose)
+        std::cout << "Object lost: inlier share = " << inlierShare
+                  << ", motion share = " << motionShare << ", background lead = " << backgroundLead
+                  << std::endl;
+    return gone;
 }
 
 void LKTracker::setBox(const cv::Rect_<float>& newBox, const LkModel& model,

@@ -12,6 +12,7 @@
 #include "tracking/lk/lk_grid.h"
 #include "tracking/lk/lk_model.h"
 #include "tracking/lk/lk_motion.h"
+#include "tracking/lk/lk_presence.h"
 #include "tracking/lk/lk_tracker_params.h"
 #include "zent/tracker.h"
 #include "zent/typed_matrix.h"
@@ -22,6 +23,8 @@ namespace velmora {
 // from the first frame's grid to the points' current positions. Points that move otherwise
 // (background, occluders) are kept apart by a per-cell mask, and a periodically refreshed
 // reference model pulls the box back when it drifts. The box keeps the first box's aspect.
+// When the object's cells collapse or the box shows the still scene instead of the object, the
+// tracker says the object is lost, and keeps saying so until it is started again.
 class LKTracker : public zent::Tracker {
   public:
     LKTracker() = default;
@@ -43,7 +46,8 @@ class LKTracker : public zent::Tracker {
     // Fails when the box, clipped to the image, is under 10 pixels wide or high.
     bool init(const cv::Mat& image, const cv::Rect_<float>& box) override;
     // Always writes the tracker's box; false when this frame's motion was rejected, and the
-    // next call then flows again from the last accepted frame.
+    // next call then flows again from the last accepted frame; false from the frame on which
+    // the object is judged gone until the next init.
     bool update(const cv::Mat& image, cv::Rect_<float>& box) override;
 
   private:
@@ -55,6 +59,7 @@ class LKTracker : public zent::Tracker {
     void replaceGrid();
     bool correctDrift();
     void refreshReference();
+    bool objectGone(const Motion& object, double g) const;
     void setBox(const cv::Rect_<float>& newBox, const LkModel& model, const cv::Mat& transform);
 
     LKTrackerParams params_;
@@ -69,6 +74,8 @@ class LKTracker : public zent::Tracker {
     zent::CTypedMatrix<unsigned char> mask_;
     std::array<cv::Point2f, 4> corners_{};
     double maxDisplacement_ = 0.0;
+    bool lost_ = false;
+    ObjectPresence presence_;
     LkModel initial_;
     LkModel reference_;
 

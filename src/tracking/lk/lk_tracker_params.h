@@ -42,6 +42,13 @@ struct LKTrackerParams {
     cv::TermCriteria flow_criteria{cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03};
     double max_fb_error = 1.5;   // largest forward-backward distance in pixels
     float max_err_ratio = 2.5f;  // flow errors above this multiple of the median drop out
+    // The object counts as gone, and the tracker reports it lost until restarted, when after an
+    // accepted update fewer cells than min_inlier_share are inliers, or fewer than
+    // min_motion_share follow the object motion, or the box looks like the first frame's scene
+    // at its place more than like the object, by more than background_margin (correlation).
+    double min_inlier_share = 0.35;
+    double min_motion_share = 0.1;
+    double background_margin = 0.25;
 };
 
 }  // namespace velmora
