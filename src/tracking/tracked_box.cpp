@@ -38,9 +38,9 @@ cv::Rect2f keep_aspect(const cv::Rect2f& tracked, const BoxRect& previous,
             height = std::trunc(m / a + 0.5);
         }
     }
-    return {static_cast<float>(x + w / 2 - width / 2 + 0.5),
-            static_cast<float>(y + h / 2 - height / 2 + 0.5), static_cast<float>(width + 0.5),
-            static_cast<float>(height + 0.5)};
+    // Rounded once, by the caller: a box that already has the ratio stays where it is.
+    return {static_cast<float>(x + w / 2 - width / 2), static_cast<float>(y + h / 2 - height / 2),
+            static_cast<float>(width), static_cast<float>(height)};
 }
 
 }  // namespace

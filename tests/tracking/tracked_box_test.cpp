@@ -54,28 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
                   {100, 50, 40, 20},
                   fixed_aspect(0.5, true),
                   {120, 36, 40, 20}},
-        // Area 50 at a = 2 gives h' = 5 < 10: h' = 10, w' = 20, centre kept.
+        // Area 50 at a = 2 gives h' = 5 < 10: h' = 10, w' = 20 around the centre (105, 102.5);
+        // the top 97.5 goes to the even 98.
         ShapeCase{"aspect_wide_below_minimum",
                   {100.0f, 100.0f, 10.0f, 5.0f},
                   {90, 90, 20, 10},
                   fixed_aspect(2.0),
-                  {96, 98, 20, 10}},
+                  {95, 98, 20, 10}},
         ShapeCase{"aspect_tall_below_minimum",
                   {50.0f, 50.0f, 5.0f, 10.0f},
                   {40, 40, 10, 20},
                   fixed_aspect(0.5),
-                  {48, 46, 10, 20}},
-        // Area 900 at a = 2: h' = 21.21, w' = 42.43 around the centre (15, 15).
+                  {48, 45, 10, 20}},
+        // Area 900 at a = 2: h' = 21.21, w' = 42.43 around the centre (15, 15), each rounded
+        // once.
         ShapeCase{"aspect_same_area",
                   {0.0f, 0.0f, 30.0f, 30.0f},
                   {0, 0, 40, 20},
                   fixed_aspect(2.0),
-                  {-6, 5, 43, 22}},
+                  {-6, 4, 42, 21}},
         ShapeCase{"aspect_missing_uses_previous_box",
                   {0.0f, 0.0f, 30.0f, 30.0f},
                   {0, 0, 40, 20},
                   fixed_aspect(0.0),
-                  {-6, 5, 43, 22}}),
+                  {-6, 4, 42, 21}},
+        // A result that already has the ratio stays exactly where the tracker put it.
+        ShapeCase{"aspect_already_right",
+                  {11.0f, 21.0f, 42.0f, 21.0f},
+                  {0, 0, 40, 20},
+                  fixed_aspect(2.0),
+                  {11, 21, 42, 21}}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
 }  // namespace
