@@ -97,6 +97,16 @@ TEST(ResponsePeakTest, RefinesInsideTheMapAndNotOnItsBorder) {
     }
 }
 
+// A blank patch gives a flat response; its first cell (the top-left) must not read as a jump
+// of half the map up and to the left.
+TEST(ResponsePeakTest, AFlatResponseShowsNoDisplacement) {
+    for (const float level : {0.0f, 0.28f, -3.0f}) {
+        const ResponsePeak peak = findResponsePeak(cv::Mat(24, 26, CV_32F, cv::Scalar(level)));
+        EXPECT_EQ(peak.offset, cv::Point2f(0, 0)) << level;
+        EXPECT_EQ(peak.value, level);
+    }
+}
+
 TEST(CropReplicateTest, OutsidePixelsRepeatTheNearestEdge) {
     cv::Mat image(6, 8, CV_8UC3);
     cv::RNG(5).fill(image, cv::RNG::UNIFORM, 0, 256);

@@ -160,8 +160,12 @@ TEST(KcfTrackerTest, ABoxOutsideTheImageIsMovedBackBeforeDetection) {
         ASSERT_TRUE(kcf.initialize(frame, {140, 100, 40, 40}));
         kcf.retrainAt(frame, c.box);
         const KcfResponse located = kcf.locateWithResponse(frame);
-        EXPECT_NEAR(located.area.x + located.area.width / 2, c.searchCentre.x, 1e-3) << c.name;
-        EXPECT_NEAR(located.area.y + located.area.height / 2, c.searchCentre.y, 1e-3) << c.name;
+        // The map's middle cell (zero displacement) is centred on the search centre.
+        const float half = located.cellPixels / 2;
+        EXPECT_NEAR(located.area.x + located.area.width / 2 + half, c.searchCentre.x, 1e-3)
+            << c.name;
+        EXPECT_NEAR(located.area.y + located.area.height / 2 + half, c.searchCentre.y, 1e-3)
+            << c.name;
         // Afterwards the box still touches the image.
         EXPECT_GT(located.box.x + located.box.width, 0.0f) << c.name;
         EXPECT_GT(located.box.y + located.box.height, 0.0f) << c.name;
@@ -196,9 +200,30 @@ TEST(KcfTrackerTest, LocateThenRetrainMatchesUpdateAndTheResponseMapPlacesTheBox
         cv::Point peak;
         cv::minMaxLoc(located.map, nullptr, nullptr, nullptr, &peak);
         const cv::Point2f centre = (located.box.tl() + located.box.br()) * 0.5f;
-        EXPECT_LE(std::abs(located.area.x + peak.x * cell - centre.x), 0.5f * cell + 1e-3f) << t;
-        EXPECT_LE(std::abs(located.area.y + peak.y * cell - centre.y), 0.5f * cell + 1e-3f) << t;
+        const float cellX = located.area.x + (static_cast<float>(peak.x) + 0.5f) * cell;
+        const float cellY = located.area.y + (static_cast<float>(peak.y) + 0.5f) * cell;
+        EXPECT_LE(std::abs(cellX - centre.x), 0.5f * cell + 1e-3f) << t;
+        EXPECT_LE(std::abs(cellY - centre.y), 0.5f * cell + 1e-3f) << t;
     }
+}
+
+// Stretched over its rectangle as the colour tracker fuses it (bilinear, rounded rectangle),
+// the response of an object that did not move peaks on the box centre, not half a cell past it.
+TEST(KcfTrackerTest, AStretchedResponsePeaksOnTheCentreOfAnObjectThatStayed) {
+    const cv::Mat frame = texturedFrame(CV_8UC3);
+    const cv::Rect2f box(120, 80, 80, 80);  // cells of 200 / 96 * 4 = 8.3 pixels
+    KCFTracker kcf;
+    ASSERT_TRUE(kcf.initialize(frame, box));
+    const KcfResponse located = kcf.locateWithResponse(frame);
+    const cv::Rect area(cvRound(located.area.x), cvRound(located.area.y),
+                        cvRound(located.area.width), cvRound(located.area.height));
+    cv::Mat stretched;
+    cv::resize(located.map, stretched, area.size(), 0, 0, cv::INTER_LINEAR);
+    cv::Point peak;
+    cv::minMaxLoc(stretched, nullptr, nullptr, nullptr, &peak);
+    // Pixel p covers p .. p + 1, so its centre is p + 0.5.
+    EXPECT_NEAR(area.x + peak.x + 0.5, box.x + box.width / 2, 1.0);
+    EXPECT_NEAR(area.y + peak.y + 0.5, box.y + box.height / 2, 1.0);
 }
 
 TEST(KcfTrackerTest, RetrainingTeachesTheModelANewAppearance) {

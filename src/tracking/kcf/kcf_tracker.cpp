@@ -175,16 +175,16 @@ void KCFTracker::locate(const cv::Mat& image, KcfResponse& result) {
             std::swap(response_, candidateResponse_);
             return true;
         };
-        if (tryScale(1.0f / scaleStep_)) {
-            extractionScale_ /= scaleStep_;
-            box_.width /= scaleStep_;
-            box_.height /= scaleStep_;
-        }
-        if (tryScale(scaleStep_)) {
-            extractionScale_ *= scaleStep_;
-            box_.width *= scaleStep_;
-            box_.height *= scaleStep_;
-        }
+        // A new size keeps the centre, so the next test looks around the same point.
+        const auto resize = [&](float factor) {
+            extractionScale_ *= factor;
+            box_.width *= factor;
+            box_.height *= factor;
+            box_.x = cx - box_.width * 0.5f;
+            box_.y = cy - box_.height * 0.5f;
+        };
+        if (tryScale(1.0f / scaleStep_)) resize(1.0f / scaleStep_);
+        if (tryScale(scaleStep_)) resize(scaleStep_);
     }
 
     const float cellPixels = static_cast<float>(cellSize_) * extractionScale_;
@@ -201,8 +201,10 @@ void KCFTracker::locate(const cv::Mat& image, KcfResponse& result) {
     result.cellPixels = cellPixels;
     const float mapWidth = cellPixels * static_cast<float>(response_.cols);
     const float mapHeight = cellPixels * static_cast<float>(response_.rows);
-    result.area =
-        cv::Rect_<float>(cx - mapWidth * 0.5f, cy - mapHeight * 0.5f, mapWidth, mapHeight);
+    // A map stretched over this rectangle by a bilinear resize puts cell c's centre at
+    // left + (c + 0.5) * cellPixels; zero displacement (cell columns / 2) then falls on cx.
+    result.area = cv::Rect_<float>(cx - (mapWidth + cellPixels) * 0.5f,
+                                   cy - (mapHeight + cellPixels) * 0.5f, mapWidth, mapHeight);
     result.map = response_;
 }
 

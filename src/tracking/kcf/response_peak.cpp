@@ -1,10 +1,15 @@
 #include "tracking/kcf/response_peak.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <opencv2/core.hpp>
 
 namespace velmora {
 
 namespace {
+
+constexpr double kFlatResponse = 1e-5;  // spread relative to the peak that counts as none
 
 float parabolaVertex(float before, float peak, float after) {
     const float divisor = 2.0f * peak - after - before;
@@ -16,10 +21,16 @@ float parabolaVertex(float before, float peak, float after) {
 
 ResponsePeak findResponsePeak(const cv::Mat& response) {
     CV_Assert(response.type() == CV_32F && !response.empty());
-    double maximum = 0.0;
+    double minimum = 0.0, maximum = 0.0;
     cv::Point at;
-    cv::minMaxLoc(response, nullptr, &maximum, nullptr, &at);
+    cv::minMaxLoc(response, &minimum, &maximum, nullptr, &at);
     const float peak = static_cast<float>(maximum);
+    // A flat response (a blank patch) shows no displacement: the object stays where it is.
+    if (maximum - minimum <= kFlatResponse * std::max(1.0, std::abs(maximum))) {
+        ResponsePeak still;
+        still.value = peak;
+        return still;
+    }
 
     cv::Point2f refined(static_cast<float>(at.x), static_cast<float>(at.y));
     if (at.x > 0 && at.x < response.cols - 1) {

@@ -14,7 +14,7 @@ struct ResponsePeak {
 };
 
 // `response` is a non-empty one-channel float map; on equal values the first cell in row
-// order wins.
+// order wins. A flat map (a blank patch) gives offset 0: no sign of any displacement.
 ResponsePeak findResponsePeak(const cv::Mat& response);
 
 }  // namespace velmora
