@@ -123,9 +123,8 @@ TEST(PositionClimbTest, ClimbsToTheTopLeftThatCentresTheBoxOnABump) {
         PositionClimb climb;
         const cv::Rect2f found =
             climb.climbToBestPosition(blocks, epanechnikovClimb(), {start.x, start.y, 9, 7});
-        // Whole-pixel steps keep the fraction of the start.
-        EXPECT_FLOAT_EQ(found.x, 66 + (start.x - std::floor(start.x))) << start;
-        EXPECT_FLOAT_EQ(found.y, 35 + (start.y - std::floor(start.y))) << start;
+        // A box that moves lands on the whole pixel it was scored at.
+        EXPECT_EQ(found.tl(), cv::Point2f(66, 35)) << start;
         EXPECT_EQ(found.size(), cv::Size2f(9, 7));
     }
 }
@@ -142,7 +141,8 @@ TEST(PositionClimbTest, EqualScoresGoToTheEarlierRowThenTheLeftColumn) {
         {"right arm against upper arm", {62, 40}, {50, 30}, {50, 30}},
         {"upper against lower arm", {50, 52}, {50, 28}, {50, 28}},
         {"left against right arm", {60, 40}, {38, 40}, {38, 40}},
-        {"left arm against the start", {44, 40}, {50, 40}, {44, 40}},
+        // The box moves only to a strictly better position.
+        {"the start against the left arm", {44, 40}, {50, 40}, {50, 40}},
         {"the start against the right arm", {50, 40}, {58, 40}, {50, 40}},
     };
     for (const auto& c : cases) {
@@ -153,6 +153,17 @@ TEST(PositionClimbTest, EqualScoresGoToTheEarlierRowThenTheLeftColumn) {
         const cv::Rect2f found =
             climb.climbToBestPosition({maps, 2, 1, kRegion}, epanechnikovClimb(), {50, 40, 5, 5});
         EXPECT_EQ(found.tl(), c.found) << c.name;
+    }
+}
+
+// On a flat map no position is better than the box's own: it stays, fraction and all, where a
+// climb that took the first of equal candidates walked 16 pixels up per step.
+TEST(PositionClimbTest, AFlatMapLeavesTheBoxWhereItIs) {
+    const std::vector<Map> maps = filledMaps(2, 0.5);
+    for (const cv::Rect2f box : {cv::Rect2f(50, 40, 5, 5), cv::Rect2f(49.9f, 40.6f, 9, 7),
+                                 cv::Rect2f(44.5f, 39.4f, 9, 7)}) {
+        PositionClimb climb;
+        EXPECT_EQ(climb.climbToBestPosition({maps, 2, 1, kRegion}, epanechnikovClimb(), box), box);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -145,6 +147,25 @@ TEST(SskcfTrackerTest, ANewGridTakesEffectAtTheNextInit) {
     EXPECT_EQ(tracker.maps().size(), 3u);
 }
 
+// A perfectly blank video: nothing moves, so the box must not either (it used to drift three
+// pixels right and down on every frame).
+TEST(SskcfTrackerTest, ABlankVideoLeavesTheBoxWhereItIs) {
+    for (const int type : {CV_8UC1, CV_8UC3}) {
+        const cv::Mat blank(cv::Size(320, 240), type, cv::Scalar(90, 120, 150));
+        for (const cv::Rect2f box :
+             {cv::Rect2f(100, 80, 50, 40), cv::Rect2f(60.3f, 90.6f, 40, 60)}) {
+            SSKCF_vot16 tracker;
+            ASSERT_TRUE(tracker.initialize(blank, box));
+            cv::Rect2f tracked;
+            for (int frame = 1; frame <= 20; ++frame)
+                ASSERT_TRUE(tracker.track(tracked, blank));
+            EXPECT_NEAR(tracked.x, box.x, 1.5) << type << " " << box;
+            EXPECT_NEAR(tracked.y, box.y, 1.5) << type << " " << box;
+            EXPECT_EQ(tracked.size(), box.size()) << type << " " << box;
+        }
+    }
+}
+
 TEST(SskcfTrackerTest, SearchesAMarginAroundTheBoxOfTheCorrelationTracker) {
     // A still frame: the box keeps its 50 x 30 size, so the margin is 24 on every side.
     const cv::Mat frame = texturedFrame({320, 240}, CV_8UC3);
@@ -160,7 +181,9 @@ TEST(SskcfTrackerTest, SearchesAMarginAroundTheBoxOfTheCorrelationTracker) {
     EXPECT_EQ(tracked.size(), box.size());
     EXPECT_EQ(tracker.searchRegion(),
               cv::Rect(cvRound(estimate.x) - 24, cvRound(estimate.y) - 24, 98, 78));
-    EXPECT_NEAR(tracked.x, box.x, 1.0);
+    // The colour cue of this random texture pulls the box two pixels left; it used to be hidden
+    // by the correlation response being fused half a cell (2.6 pixels) to the right.
+    EXPECT_NEAR(tracked.x, box.x, 2.5);
     EXPECT_NEAR(tracked.y, box.y, 1.0);
     ASSERT_EQ(tracker.maps().size(), 2u);
     for (const auto& map : tracker.maps()) {
@@ -209,8 +232,21 @@ TEST(SskcfTrackerTest, AddsSixTenthsOfTheResponseStretchedOverTheAreaItCovers) {
 
         const cv::Rect area(cvRound(response.area.x), cvRound(response.area.y),
                             cvRound(response.area.width), cvRound(response.area.height));
-        cv::Mat stretched;
-        cv::resize(response.map, stretched, area.size(), 0, 0, cv::INTER_LINEAR);
+        // Bilinear between cell centres at area.x + (c + 0.5) * cell, the outer cells beyond.
+        const auto stretched = [&](cv::Point pixel) {
+            const cv::Mat& map = response.map;
+            const double cell = response.cellPixels;
+            const double u =
+                std::clamp((pixel.x + 0.5 - response.area.x) / cell - 0.5, 0.0, map.cols - 1.0);
+            const double v =
+                std::clamp((pixel.y + 0.5 - response.area.y) / cell - 0.5, 0.0, map.rows - 1.0);
+            const int c = std::min(static_cast<int>(u), map.cols - 2);
+            const int r = std::min(static_cast<int>(v), map.rows - 2);
+            const auto at = [&](int row, int col) { return double(map.at<float>(row, col)); };
+            const double top = at(r, c) + (u - c) * (at(r, c + 1) - at(r, c));
+            const double bottom = at(r + 1, c) + (u - c) * (at(r + 1, c + 1) - at(r + 1, c));
+            return top + (v - r) * (bottom - top);
+        };
         const cv::Rect region = tracker.searchRegion();
         for (const cv::Mat& part : responseParts(tracker, next)) {
             for (int y = 0; y < part.rows; ++y) {
@@ -218,10 +254,8 @@ TEST(SskcfTrackerTest, AddsSixTenthsOfTheResponseStretchedOverTheAreaItCovers) {
                     const cv::Point pixel(region.x + x, region.y + y);
                     const bool inside = area.contains(pixel);
                     ++(inside ? pixelsInside : pixelsOutside);
-                    const double expected =
-                        inside ? 0.6 * stretched.at<float>(pixel.y - area.y, pixel.x - area.x)
-                               : 0.0;
-                    ASSERT_NEAR(part.at<double>(y, x), expected, 1e-12) << object << pixel;
+                    const double expected = inside ? 0.6 * stretched(pixel) : 0.0;
+                    ASSERT_NEAR(part.at<double>(y, x), expected, 1e-6) << object << pixel;
                 }
             }
         }
@@ -348,7 +382,9 @@ INSTANTIATE_TEST_SUITE_P(
         TrackingCase{"colour_scaling",    scene(vt::SceneMotion::kScale),                      0.72,    1.6f,  2.05f},
         TrackingCase{"colour_growing",    scene(vt::SceneMotion::kTranslation, 1.01f),         0.72,    1.45f, 1.85f},
         TrackingCase{"colour_shrinking",  scene(vt::SceneMotion::kTranslation, 0.99f),         0.81,    0.55f, 0.75f},
-        TrackingCase{"gray_growing",      scene(vt::SceneMotion::kTranslation, 1.01f, true),   0.73,    1.4f,  1.85f}),
+        // Measured 0.716 once the correlation response is fused at its true place and the climb
+        // lands on whole pixels (0.79 before, when a half-cell offset happened to help here).
+        TrackingCase{"gray_growing",      scene(vt::SceneMotion::kTranslation, 1.01f, true),   0.69,    1.4f,  1.85f}),
     [](const ::testing::TestParamInfo<TrackingCase>& info) { return std::string(info.param.name); });
 // clang-format on
 

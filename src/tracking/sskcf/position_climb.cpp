@@ -88,17 +88,25 @@ cv::Rect2f PositionClimb::climbToBestPosition(const BlockMaps& maps, const Climb
     prepareBox(maps, *settings.kernel, size);
     cache_.create(rows, columns, kNotScored);
 
-    float x = box.x, y = box.y;
+    // The whole-pixel position nearest the box (halves up); truncating would read a box at 99.9
+    // as standing at 99.
+    int cx = static_cast<int>(std::floor(box.x + 0.5f)) - maps.region.x;
+    int cy = static_cast<int>(std::floor(box.y + 0.5f)) - maps.region.y;
+    const auto scoreOf = [&](int row, int col) {
+        double& score = cache_.rowPtrs[row][col];
+        if (std::isnan(score)) score = scoreAt(maps, row, col);
+        return score;
+    };
     const int radius = settings.stepRadius;
+    bool moved = false;
     for (int iteration = 0; iteration < settings.maxIterations; ++iteration) {
-        const int cx = static_cast<int>(x) - maps.region.x;
-        const int cy = static_cast<int>(y) - maps.region.y;
-        double best = kLowestScore;
+        // Only a strictly better position moves the box: on a flat map it stays.
+        const bool inside = cx >= 0 && cx < columns && cy >= 0 && cy < rows;
+        double best = inside ? scoreOf(cy, cx) : kLowestScore;
         int dx = 0, dy = 0;
         const auto consider = [&](int row, int col) {
             if (col < 0 || col >= columns) return;
-            double& score = cache_.rowPtrs[row][col];
-            if (std::isnan(score)) score = scoreAt(maps, row, col);
+            const double score = scoreOf(row, col);
             if (score > best) {
                 best = score;
                 dx = col - cx;
@@ -115,10 +123,15 @@ cv::Rect2f PositionClimb::climbToBestPosition(const BlockMaps& maps, const Climb
                 consider(row, col);
         }
         if (dx == 0 && dy == 0) break;
-        x += static_cast<float>(dx);
-        y += static_cast<float>(dy);
+        cx += dx;
+        cy += dy;
+        moved = true;
     }
-    return {x, y, box.width, box.height};
+    // A moved box lands on the whole pixel it was scored at. Keeping the start's fraction would
+    // let a fused map placed a fraction of a pixel off push the box one more pixel every frame.
+    if (!moved) return box;
+    return {static_cast<float>(cx + maps.region.x), static_cast<float>(cy + maps.region.y),
+            box.width, box.height};
 }
 
 }  // namespace velmora

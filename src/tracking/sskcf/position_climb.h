@@ -30,9 +30,11 @@ struct ClimbSettings {
 // once per climb; working memory is kept between climbs.
 class PositionClimb {
   public:
-    // Returns the box moved by whole pixels (size unchanged). Ties go to the earlier row, then
-    // to the column further left. A box that does not fit in the region, or whose rounded
-    // width or height is 0, is returned unchanged.
+    // Returns the box (size unchanged) at the best whole-pixel top-left found, climbing from
+    // the whole pixel nearest its own (halves up). The box moves only to a strictly better
+    // position; among equal better ones the earlier row wins, then the column further left. A
+    // box that stays, that does not fit in the region, or whose rounded width or height is 0,
+    // is returned unchanged.
     cv::Rect2f climbToBestPosition(const BlockMaps& maps, const ClimbSettings& settings,
                                    const cv::Rect2f& box);
 

@@ -1,5 +1,7 @@
 #include "tracking/sskcf/sskcf_vot16.h"
 
+#include <algorithm>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -22,6 +24,21 @@ cv::Rect initialSurroundings(const cv::Rect2f& box) {
 }
 
 }  // namespace
+
+std::vector<MapTap> mapTaps(int first, int count, float areaStart, float cellPixels, int cells) {
+    std::vector<MapTap> taps(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        // Pixel first + i has its centre at first + i + 0.5; cell c has its centre at
+        // areaStart + (c + 0.5) * cellPixels.
+        const double at = (first + i + 0.5 - areaStart) / cellPixels - 0.5;
+        const double clamped = std::clamp(at, 0.0, static_cast<double>(cells - 1));
+        MapTap& tap = taps[i];
+        tap.low = std::min(static_cast<int>(clamped), std::max(cells - 2, 0));
+        tap.high = std::min(tap.low + 1, cells - 1);
+        tap.weight = tap.high > tap.low ? clamped - tap.low : 0.0;
+    }
+    return taps;
+}
 
 cv::Rect searchRegionFor(const cv::Rect2f& box, cv::Size imageSize, const SskcfParams& params) {
     const cv::Rect rounded = roundedRect(box);
@@ -92,16 +109,33 @@ bool SSKCF_vot16::update(const cv::Mat& image, cv::Rect_<float>& box) {
 
 void SSKCF_vot16::fuseResponse(const KcfResponse& response) {
     const cv::Rect area = roundedRect(response.area);
-    if (response.map.empty() || area.width <= 0 || area.height <= 0) return;
-    cv::resize(response.map, stretchedResponse_, area.size(), 0, 0, cv::INTER_LINEAR);
+    if (response.map.empty() || area.width <= 0 || area.height <= 0 || response.cellPixels <= 0)
+        return;
     const cv::Rect common = area & searchRegion_;
+    if (common.empty()) return;
+    // The map is stretched bilinearly with each cell's centre at its exact image position, not
+    // over the rounded rectangle: half a pixel of offset there, with whole-pixel climbing,
+    // pushes the box a pixel every frame.
+    const std::vector<MapTap> columns =
+        mapTaps(common.x, common.width, response.area.x, response.cellPixels, response.map.cols);
+    const std::vector<MapTap> rows =
+        mapTaps(common.y, common.height, response.area.y, response.cellPixels, response.map.rows);
     const double weight = params_.kcfWeight;
-    for (int y = common.y; y < common.y + common.height; ++y) {
-        const float* stretched = stretchedResponse_.ptr<float>(y - area.y) + (common.x - area.x);
+    for (int y = 0; y < common.height; ++y) {
+        const MapTap& row = rows[y];
+        const float* upper = response.map.ptr<float>(row.low);
+        const float* lower = response.map.ptr<float>(row.high);
         for (zent::CTypedMatrix<double>& map : maps_) {
-            double* values = map.rowPtrs[y - searchRegion_.y] + (common.x - searchRegion_.x);
-            for (int x = 0; x < common.width; ++x)
-                values[x] += weight * static_cast<double>(stretched[x]);
+            double* values =
+                map.rowPtrs[common.y + y - searchRegion_.y] + (common.x - searchRegion_.x);
+            for (int x = 0; x < common.width; ++x) {
+                const MapTap& column = columns[x];
+                const double top =
+                    upper[column.low] + column.weight * (upper[column.high] - upper[column.low]);
+                const double bottom =
+                    lower[column.low] + column.weight * (lower[column.high] - lower[column.low]);
+                values[x] += weight * (top + row.weight * (bottom - top));
+            }
         }
     }
 }

@@ -18,6 +18,18 @@ namespace velmora {
 // clipped to an image of `imageSize`. Width and height are 0 when it misses the image.
 cv::Rect searchRegionFor(const cv::Rect2f& box, cv::Size imageSize, const SskcfParams& params);
 
+// Where one image pixel reads a correlation response stretched bilinearly over the image:
+// between cells low and high of one axis, `weight` of the way to high.
+struct MapTap {
+    int low = 0;
+    int high = 0;
+    double weight = 0.0;
+};
+// The taps of pixels first .. first + count - 1 along one axis, for a map of `cells` cells of
+// cellPixels each whose rectangle starts at areaStart: cell c's centre lies at
+// areaStart + (c + 0.5) * cellPixels; pixels beyond the outer centres read the outer cell.
+std::vector<MapTap> mapTaps(int first, int count, float areaStart, float cellPixels, int cells);
+
 // Robust single-object tracker. A scale-adaptive correlation tracker gives the box size and a
 // first position with its response map; colour models of the object's upper and lower halves
 // against its surroundings turn the pixels around that estimate into object probabilities;
@@ -69,7 +81,6 @@ class SSKCF_vot16 : public zent::Tracker {
 
     // Working memory reused from frame to frame.
     PositionClimb climb_;
-    cv::Mat stretchedResponse_;
 };
 
 }  // namespace velmora
