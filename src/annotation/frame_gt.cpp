@@ -112,6 +112,7 @@ int FrameGt::set_rect(int index, const BoxRect& rect, bool keep_aspect) {
     box.w = rect.w;
     box.h = rect.h;
     modified_[index] = true;
+    box.tracker_lost = false;
     if (!keep_aspect) aspect_[index] = static_cast<double>(rect.w) / rect.h;
     dirty_ = true;
     return index;
@@ -127,6 +128,10 @@ void FrameGt::set_tracker_slot(int index, int tracker_slot) {
 
 void FrameGt::clear_modified(int index) {
     if (valid_index(index)) modified_[index] = false;
+}
+
+void FrameGt::clear_tracker_lost(int index) {
+    if (valid_index(index)) boxes_[index].tracker_lost = false;
 }
 
 void FrameGt::erase(int index) {

@@ -51,14 +51,17 @@ class FrameGt {
 
     int set_label(int index, const std::string& label);
     int set_label_id_difficult(int index, const std::string& label, int id, int difficult);
-    // Moves or resizes a box the user grabbed: marks it modified and, unless
-    // `keep_aspect`, takes w / h as its new aspect. -1 and no change for a bad index or size.
+    // Moves or resizes a box the user grabbed: marks it modified, no longer lost by its
+    // tracker, and, unless `keep_aspect`, takes w / h as its new aspect. -1 and no change for a
+    // bad index or size.
     int set_rect(int index, const BoxRect& rect, bool keep_aspect);
     // Sets the class id the active format gives the label; not an edit of the annotation.
     void set_classid(int index, int classid);
     // Tracker bookkeeping of the tracking driver; neither is an edit of the annotation.
     void set_tracker_slot(int index, int tracker_slot);
     void clear_modified(int index);
+    // The user has seen to a box its tracker lost (relabelled it, say); not an edit by itself.
+    void clear_tracker_lost(int index);
     void erase(int index);
     int clear_boxes();
     int remove_by_label_id(const std::string& label, int id);

@@ -26,6 +26,9 @@ struct GtBox {
     std::string subcategory;
     // Created or carried here by the user or the tracker since the frame was last loaded.
     bool is_new = false;
+    // Carried here unchanged because its tracker lost the object; cleared when the user moves,
+    // resizes or relabels the box. Shown in the view only: no file holds it.
+    bool tracker_lost = false;
 };
 
 struct BoxRect {

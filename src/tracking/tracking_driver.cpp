@@ -158,6 +158,7 @@ void carry_boxes(Workspace& ws, const FrameGt& from, FrameGt& to, const std::vec
         } else {
             GtBox copy = previous;
             copy.is_new = true;
+            copy.tracker_lost = true;  // shown as lost until the user sees to it
             to.append_copy(copy, from.aspect(b), false, slot);
         }
     }

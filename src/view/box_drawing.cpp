@@ -1,6 +1,7 @@
 #include "view/box_drawing.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <opencv2/imgproc.hpp>
 
@@ -24,6 +25,27 @@ cv::Scalar lightened(const cv::Scalar& color) {
     return out;
 }
 
+// The outline cv::rectangle draws (corners (x, y) and (x + w - 1, y + h - 1)) in dashes of
+// kDash pixels with gaps of kGap, each side starting with a dash at its corner.
+void dashed_rectangle(cv::Mat& canvas, const cv::Rect& rect, const cv::Scalar& color, int width) {
+    constexpr int kDash = 6;
+    constexpr int kGap = 4;
+    const cv::Point corners[] = {{rect.x, rect.y},
+                                 {rect.x + rect.width - 1, rect.y},
+                                 {rect.x + rect.width - 1, rect.y + rect.height - 1},
+                                 {rect.x, rect.y + rect.height - 1}};
+    for (int side = 0; side < 4; ++side) {
+        const cv::Point from = corners[side];
+        const cv::Point to = corners[(side + 1) % 4];
+        const int length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+        const cv::Point step((to.x > from.x) - (to.x < from.x), (to.y > from.y) - (to.y < from.y));
+        for (int start = 0; start <= length; start += kDash + kGap) {
+            const int end = std::min(start + kDash - 1, length);
+            cv::line(canvas, from + step * start, from + step * end, color, width);
+        }
+    }
+}
+
 }  // namespace
 
 std::string label_text(const GtBox& box) {
@@ -34,21 +56,30 @@ std::string label_text(const GtBox& box) {
 }
 
 void draw_box(cv::Mat& canvas, const GtBox& box, bool selected, bool highlight_new,
-              const ColorGenerator& colors, int line_width) {
+              const ColorGenerator& colors, int line_width, LostMark lost) {
     const cv::Rect rect(box.x, box.y, box.w, box.h);
     const cv::Scalar& color = colors.color_for(box.id);
+    const bool dashed = lost == LostMark::kShown && box.tracker_lost;
+    const auto outline = [&](const cv::Scalar& colour, int width) {
+        if (dashed) {
+            dashed_rectangle(canvas, rect, colour, width);
+        } else {
+            cv::rectangle(canvas, rect, colour, width);
+        }
+    };
     if (selected) {
-        cv::rectangle(canvas, rect, kBlack, kSelectedOutlineWidth);
-        cv::rectangle(canvas, rect, lightened(color), 1);
+        outline(kBlack, kSelectedOutlineWidth);
+        outline(lightened(color), 1);
     } else if (highlight_new && box.is_new) {
-        cv::rectangle(canvas, rect, kNewBoxColor, drawable_width(line_width));
+        outline(kNewBoxColor, drawable_width(line_width));
     } else {
-        cv::rectangle(canvas, rect, color, drawable_width(line_width));
+        outline(color, drawable_width(line_width));
     }
 }
 
-void draw_label(cv::Mat& canvas, const GtBox& box) {
-    const std::string text = label_text(box);
+void draw_label(cv::Mat& canvas, const GtBox& box, LostMark lost) {
+    std::string text = label_text(box);
+    if (lost == LostMark::kShown && box.tracker_lost) text += "?";
     if (text.empty()) return;
     const cv::Point origin(box.x, box.y - kLabelRaise);
     const cv::Scalar& color = box.difficult != 0 ? kDifficultLabelColor : kLabelColor;

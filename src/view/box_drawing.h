@@ -26,13 +26,19 @@ inline const cv::Scalar kInterpolatedColor(0, 0, 0);
 // an ID, "**" for an unnamed difficult box, nothing for an unnamed plain one.
 std::string label_text(const GtBox& box);
 
+// Whether a box its tracker lost is drawn as such: in the view, so that it is never taken for
+// a tracked one; not in exported images, which show the annotation as saved.
+enum class LostMark { kHidden, kShown };
+
 // The outline of one box. A box of a selected trajectory gets a black frame around its
 // lightened colour; otherwise, with `highlight_new`, a new box is drawn in magenta; else
-// the box takes its ID's colour.
+// the box takes its ID's colour. With the lost mark shown, a box its tracker lost has a
+// dashed outline.
 void draw_box(cv::Mat& canvas, const GtBox& box, bool selected, bool highlight_new,
-              const ColorGenerator& colors, int line_width);
-// The label text of one box, outlined in black, just above its top-left corner.
-void draw_label(cv::Mat& canvas, const GtBox& box);
+              const ColorGenerator& colors, int line_width, LostMark lost = LostMark::kHidden);
+// The label text of one box, outlined in black, just above its top-left corner; with the lost
+// mark shown, a "?" follows the text of a box its tracker lost.
+void draw_label(cv::Mat& canvas, const GtBox& box, LostMark lost = LostMark::kHidden);
 // "n=<count>" in the top-left corner; nothing for a count of 0.
 void draw_count(cv::Mat& canvas, int count);
 // Marks the part of `box` that `grab` holds: the edge, the two edges meeting at a corner,

@@ -16,6 +16,7 @@ struct BoxLayerKey {
         int id;
         int difficult;
         bool is_new;
+        bool tracker_lost;
         bool selected;
         friend bool operator==(const Box&, const Box&) = default;
     };

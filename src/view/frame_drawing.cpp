@@ -37,16 +37,16 @@ bool draw_boxes(Workspace& ws, cv::Mat& canvas, const FrameGt& frame, int index,
         const GtBox& box = frame.box(i);
         const bool selected = ws.selected_trajectories.find(index, box.label, box.id) >= 0;
         any_selected = any_selected || selected;
-        key.boxes.push_back(
-            {box.x, box.y, box.w, box.h, box.label, box.id, box.difficult, box.is_new, selected});
+        key.boxes.push_back({box.x, box.y, box.w, box.h, box.label, box.id, box.difficult,
+                             box.is_new, box.tracker_lost, selected});
         drawn.push_back(i);
     }
     ws.view.box_layer.draw_over(canvas, key, [&](cv::Mat& target) {
         for (std::size_t k = 0; k < drawn.size(); ++k) {
             const GtBox& box = frame.box(drawn[k]);
             draw_box(target, box, key.boxes[k].selected, highlight_new, ws.colors,
-                     ws.config.box_line_width);
-            draw_label(target, box);
+                     ws.config.box_line_width, LostMark::kShown);
+            draw_label(target, box, LostMark::kShown);
         }
     });
     return any_selected;

@@ -73,6 +73,7 @@ void edit_box(Workspace& ws, FrameGt& frame, int n, int index) {
         } else {
             frame.set_label_id_difficult(index, values.label, values.id, difficult);
         }
+        frame.clear_tracker_lost(index);
         if (frame.dirty()) ws.unsaved = true;
     }
     refresh_title(ws);

@@ -35,7 +35,7 @@ BoxLayerKey key_for(int shift) {
     BoxLayerKey key;
     key.size = {200, 160};
     key.type = CV_8UC3;
-    key.boxes.push_back({10 + shift, 20, 60, 40, "car", 12, 0, false, false});
+    key.boxes.push_back({10 + shift, 20, 60, 40, "car", 12, 0, false, false, false});
     return key;
 }
 

@@ -94,6 +94,45 @@ TEST_F(FrameDrawingTest, ABoxOfASelectedTrajectoryIsLightenedInABlackFrame) {
     EXPECT_EQ(at(100, 75), cv::Scalar(255, 0, 128));
 }
 
+// A box its tracker lost is dashed and its label ends in "?" in the view, until the user moves
+// it; an exported image draws it as any other box.
+TEST_F(FrameDrawingTest, ABoxItsTrackerLostIsDashedWithAQuestionMarkUntilMoved) {
+    ws.config.box_line_width = 1;
+    add({20, 100, 60, 30}, "car", 3);
+    add({120, 100, 60, 30}, "car", 4);
+    GtBox lost = frame().box(1);
+    lost.tracker_lost = true;
+    frame().erase(1);
+    frame().append_copy(lost, 0.0, false, -1);
+
+    draw_frame(ws, 1, false);
+    const cv::Scalar palette3 = ws.colors.color_for(3);
+    const cv::Scalar palette4 = ws.colors.color_for(4);
+    // Dashes of 6 pixels, gaps of 4, from each corner: x 120..125 drawn, 126..129 not.
+    EXPECT_EQ(count({120, 100, 6, 1}, palette4), 6);
+    EXPECT_EQ(count({126, 100, 4, 1}, palette4), 0);
+    EXPECT_EQ(count({20, 100, 60, 1}, palette3), 60);  // the tracked box stays solid
+    // The label "car4?" reaches further right than "car3" does from its box.
+    const auto label_right_end = [&](int box_x) {
+        int right = -1;
+        for (int x = box_x; x < box_x + 80; ++x)
+            if (count({x, 80, 1, 15}, kGreen) > 0) right = x;
+        return right - box_x;
+    };
+    EXPECT_GT(label_right_end(120), label_right_end(20) + 5);
+
+    cv::Mat exported = background();
+    draw_box(exported, frame().box(1), false, false, ws.colors, 1);
+    cv::Mat outline;
+    cv::inRange(exported(cv::Rect(120, 100, 60, 1)), palette4, palette4, outline);
+    EXPECT_EQ(cv::countNonZero(outline), 60) << "exports draw the outline solid";
+
+    frame().set_rect(1, {122, 100, 60, 30}, false);
+    draw_frame(ws, 1, false);
+    EXPECT_EQ(count({122, 100, 60, 1}, palette4), 60);
+    EXPECT_GT(label_right_end(20) + 5, label_right_end(122));
+}
+
 TEST(LabelTextTest, JoinsLabelAndIdOrMarksAnUnnamedDifficultBox) {
     struct Case {
         std::string label;
