@@ -63,10 +63,21 @@ bool has_frame_key(const GtIo& io, const GtFormat& format, MediaKind media_kind,
     return true;
 }
 
-// The longest line write_record can give for `box`.
+// The longest line write_record can give for `box`: every occurrence of every field counts,
+// so a format may repeat a text field.
 std::size_t line_bound(const GtFormat& format, const GtBox& box, std::string_view image_name) {
-    return format.specifiers.size() * (kMaxNumberLength + format.delimiter.size()) +
-           box.label.size() + image_name.size() + 1;
+    std::size_t bound = 1;  // the line end
+    for (const FormatSpecifier specifier : format.specifiers) {
+        bound += format.delimiter.size();
+        // clang-format off
+        switch (specifier) {
+            case F::Iname: bound += image_name.size(); break;
+            case F::Cname: bound += box.label.size(); break;
+            default: bound += kMaxNumberLength;
+        }
+        // clang-format on
+    }
+    return bound;
 }
 
 // Writes one line at `at`, which has room for line_bound characters; returns its end.
