@@ -126,14 +126,27 @@ bool xml_text(std::string_view text) {
 
 }  // namespace
 
+// Why an empty value of the format's last field would be lost: a delimiter at the very end of
+// a line adds no field.
+std::string empty_last_field(const GtFormat& format, F specifier, std::string_view what,
+                             std::string_view value) {
+    if (!value.empty() || format.specifiers.empty() || format.specifiers.back() != specifier) {
+        return {};
+    }
+    return std::string(what) + " is empty, which the last field of the format " + format.name +
+           " cannot keep";
+}
+
 std::string unwritable_format_texts(const GtFormat& format) {
     if (holds_line_break(format.header)) {
         return "the header of the format " + format.name + " holds a line break";
     }
     for (std::size_t k = 0; k < format.specifiers.size(); ++k) {
         if (format.specifiers[k] != F::Const) continue;
-        const std::string text =
-            unreadable_text_field(format, "the constant field", format.constant(k));
+        std::string text = unreadable_text_field(format, "the constant field", format.constant(k));
+        if (text.empty() && k + 1 == format.specifiers.size()) {
+            text = empty_last_field(format, F::Const, "the constant field", format.constant(k));
+        }
         if (!text.empty()) return text;
     }
     return {};
@@ -142,14 +155,18 @@ std::string unwritable_format_texts(const GtFormat& format) {
 std::string unwritable_text_record(const GtFormat& format, const FrameGt& frame, const GtBox& box,
                                    const RecordPlace& place) {
     if (format.has(F::Cname)) {
-        if (std::string text = unreadable_text_field(format, "the label", box.label);
-            !text.empty()) {
+        std::string text = unreadable_text_field(format, "the label", box.label);
+        if (text.empty()) text = empty_last_field(format, F::Cname, "the label", box.label);
+        if (!text.empty()) {
             return where(place) + text;
         }
     }
     if (format.has(F::Iname)) {
-        if (std::string text = unreadable_text_field(format, "the image name", place.image_name);
-            !text.empty()) {
+        std::string text = unreadable_text_field(format, "the image name", place.image_name);
+        if (text.empty()) {
+            text = empty_last_field(format, F::Iname, "the image name", place.image_name);
+        }
+        if (!text.empty()) {
             return where(place) + text;
         }
     }

@@ -168,6 +168,13 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableCase{"empty_label_between_spaces", kFrameLabelBox, " ", box_of(""), "",
                        "Save failed: frame 3: the label is empty, which the delimiter ' ' of the "
                        "format label id box cannot keep"},
+        UnwritableCase{"empty_label_at_the_end_of_the_line",
+                       {"fn", "x1", "y1", "w", "h", "cname"},
+                       ",",
+                       box_of(""),
+                       "",
+                       "Save failed: frame 3: the label is empty, which the last field of the "
+                       "format label id box cannot keep"},
         UnwritableCase{"image_name_holding_the_delimiter",
                        {"iname", "cname", "x1", "y1", "w", "h"},
                        " ",
