@@ -157,25 +157,42 @@ bool has_frame_key(const GtIo& io, const GtFormat& format, MediaKind media_kind,
     return true;
 }
 
-// The longest line write_record can give for `box`: every occurrence of every field counts,
-// so a format may repeat a text field.
-std::size_t line_bound(const GtFormat& format, const GtBox& box, std::string_view image_name) {
-    std::size_t bound = 1;  // the line end
-    for (std::size_t k = 0; k < format.specifiers.size(); ++k) {
-        bound += format.delimiter.size();
-        // clang-format off
-        switch (format.specifiers[k]) {
-            case F::Iname: bound += image_name.size(); break;
-            case F::Cname: bound += box.label.size(); break;
-            case F::Const: bound += format.constant(k).size(); break;
-            default: bound += kMaxNumberLength;
+// The longest line write_record gives for a format: fixed room for numbers, constants and
+// delimiters, plus the label and the image name as often as the format writes them (a format
+// may repeat a text field).
+struct LineBound {
+    explicit LineBound(const GtFormat& format) {
+        for (std::size_t k = 0; k < format.specifiers.size(); ++k) {
+            fixed += format.delimiter.size();
+            // clang-format off
+            switch (format.specifiers[k]) {
+                case F::Iname: ++names; break;
+                case F::Cname: ++labels; break;
+                case F::Const: fixed += format.constant(k).size(); break;
+                default: fixed += kMaxNumberLength;
+            }
+            // clang-format on
         }
-        // clang-format on
     }
-    return bound;
+    std::size_t of(const GtBox& box, std::string_view image_name) const {
+        return fixed + labels * box.label.size() + names * image_name.size();
+    }
+
+    std::size_t fixed = 1;  // the line end
+    std::size_t labels = 0;
+    std::size_t names = 0;
+};
+
+// Whether a box's own values can keep a record of `format` on `frame` from reading back as
+// written; formats of numbers only from frames in pixels cannot.
+bool records_need_checks(const GtFormat& format, const FrameGt& frame) {
+    const SpecifierMask texts = bit(F::Cname) | bit(F::Iname);
+    const bool fractions_of_fractions =
+        (format.specifier_mask & kNormalizedSpecifiers) != 0 && frame.normalized();
+    return (format.specifier_mask & (texts | kOrdinarySpecifiers)) != 0 || fractions_of_fractions;
 }
 
-// Writes one line at `at`, which has room for line_bound characters; returns its end.
+// Writes one line at `at`, which has room for LineBound characters; returns its end.
 char* write_record(char* at, const GtFormat& format, const FrameGt& frame, int frame_number,
                    const GtBox& box, std::string_view image_name) {
     const auto copy = [&at](std::string_view text) {
@@ -217,20 +234,25 @@ bool refuse_format_texts(const GtIo& io, const GtFormat& format) {
 }
 
 // Checks and writes the records of one frame through `room` (which gives space for a number
-// of characters) and `advance` (which marks the end of what was written). Reports and returns
-// kGtContentError at the first record its reader would not read back as written.
+// of characters) and `advance` (which marks the end of what was written, and returns false
+// when the text cannot be taken). Reports and returns kGtContentError at the first record its
+// reader would not read back as written, kGtSinkRefused when `advance` fails.
 template <typename Room, typename Advance>
 int write_frame_records(const GtIo& io, const GtFormat& format, const FrameGt& frame,
                         int frame_number, std::string_view image_name, Room&& room,
                         Advance&& advance) {
     const RecordPlace place{frame_number, image_name};
+    const LineBound bound(format);
+    const bool checked = records_need_checks(format, frame);
     for (const GtBox& box : frame.boxes()) {
-        if (const std::string problem = unwritable_text_record(format, frame, box, place);
-            !problem.empty()) {
-            io.report_gt_error("Save failed: %s", problem.c_str());
-            return kGtContentError;
+        if (checked) {
+            const std::string problem = unwritable_text_record(format, frame, box, place);
+            if (!problem.empty()) {
+                io.report_gt_error("Save failed: %s", problem.c_str());
+                return kGtContentError;
+            }
         }
-        char* at = room(line_bound(format, box, image_name));
+        char* at = room(bound.of(box, image_name));
         char* end = write_record(at, format, frame, frame_number, box, image_name);
         const std::size_t length = static_cast<std::size_t>(end - at) - 1;
         if (length > LineReader::kMaxLineLength) {
@@ -240,7 +262,7 @@ int write_frame_records(const GtIo& io, const GtFormat& format, const FrameGt& f
                 frame_number, length, LineReader::kMaxLineLength);
             return kGtContentError;
         }
-        advance(end);
+        if (!advance(end)) return kGtSinkRefused;
     }
     return kGtOk;
 }
@@ -263,7 +285,7 @@ int GtIo::parse_line(const GtFormat& format, std::span<const std::string_view> f
 void GtIo::write_line(const GtFormat& format, const FrameGt& frame, int frame_number,
                       const GtBox& box, std::string& out, std::string_view image_name) const {
     const std::size_t start = out.size();
-    out.resize(start + line_bound(format, box, image_name));
+    out.resize(start + LineBound(format).of(box, image_name));
     char* end = write_record(out.data() + start, format, frame, frame_number, box, image_name);
     out.resize(static_cast<std::size_t>(end - out.data()));
 }
@@ -303,7 +325,10 @@ int GtIo::save_text_separate(std::string& out, int format_index, int frame_numbe
             out.resize(used + bytes);
             return out.data() + used;
         },
-        [&](char* end) { out.resize(static_cast<std::size_t>(end - out.data())); });
+        [&](char* end) {
+            out.resize(static_cast<std::size_t>(end - out.data()));
+            return true;
+        });
     if (result != kGtOk) out.resize(start);
     return result;
 }
@@ -377,9 +402,13 @@ int GtIo::save_text_merged(const TextSink& sink, int format_index, MediaKind med
         const int result = write_frame_records(
             *this, *format, frame, i, image_name,
             [&](std::size_t bytes) { return buffer.room(bytes); },
-            [&](char* end) { buffer.advance(end); });
+            [&](char* end) {
+                // Full pieces go out line by line, so a frame of many boxes never waits whole.
+                buffer.advance(end);
+                return buffer.flush_if_full();
+            });
+        if (result == kGtSinkRefused) return result;
         if (result != kGtOk) return buffer.flush() ? result : kGtSinkRefused;
-        if (!buffer.flush_if_full()) return kGtSinkRefused;
     }
     return buffer.flush() ? kGtOk : kGtSinkRefused;
 }
