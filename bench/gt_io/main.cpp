@@ -1,6 +1,7 @@
 // Ground-truth load and save throughput against bare baselines measured in the same run:
-// a merged text file of 1,000,000 boxes (100,000 frames x 10) and 10,000 separate VOC XML
-// files of 10 boxes. Prints "RESULT name=value" lines; ratios are our time / baseline time.
+// a merged text file of 1,000,000 boxes (100,000 frames x 10), a merged text file of one frame
+// with 200,000 boxes, and 10,000 separate VOC XML files of 10 boxes. Prints "RESULT name=value"
+// lines; ratios are our time / baseline time.
 //
 // Baselines: text load, std::getline with strtol/strtod over every field; XML load, reading
 // each file whole and a bare RapidXML parse; saves, writing the same bytes with one buffered
@@ -40,6 +41,7 @@ using velmora::MediaKind;
 constexpr int kTextFrames = 100'000;
 constexpr int kXmlFrames = 10'000;
 constexpr int kBoxesPerFrame = 10;
+constexpr int kBigFrameBoxes = 200'000;
 constexpr int kRounds = 5;
 
 class QuietReporter : public velmora::GtReporter {
@@ -240,6 +242,39 @@ int main() {
         [&] { saved_ok &= write_with_one_call((root / "base.txt").string(), saved, true); });
     sequence.clear();
 
+    // Text save of one frame holding many boxes: its text alone passes the writer's pieces.
+    GtSequence big_frame;
+    big_frame.resize(1);
+    {
+        std::mt19937 boxes_random(5);
+        std::uniform_int_distribution<int> coordinate(0, 1800);
+        velmora::FrameGt& frame = big_frame[0];
+        frame.width = 1920;
+        frame.height = 1080;
+        frame.reserve(kBigFrameBoxes);
+        for (int box = 0; box < kBigFrameBoxes; ++box) {
+            const int x = coordinate(boxes_random);
+            const int y = coordinate(boxes_random) % 1000;
+            frame.append_box(box, 0, -1, {x, y, 20 + box % 50, 30 + box % 40}, "person");
+        }
+    }
+    const std::string big_path = (root / "big_frame.txt").string();
+    std::string big_saved;
+    const int big_result = io.save_text_merged(velmora::append_to(big_saved), text_format,
+                                               MediaKind::Video, {}, big_frame);
+    const auto [big_save, big_save_base] = best_times(
+        [&] {
+            velmora::StagedFiles files;
+            saved_ok &= files.add(big_path, [&](const velmora::TextSink& sink) {
+                return io.save_text_merged(sink, text_format, MediaKind::Video, {}, big_frame) == 0;
+            });
+            saved_ok &= files.commit();
+        },
+        [&] {
+            saved_ok &= write_with_one_call((root / "big_base.txt").string(), big_saved, true);
+        });
+    big_frame.clear();
+
     // XML load.
     std::mt19937 random(11);
     const std::vector<std::string> in_paths = xml_paths((root / "xml_in/").string());
@@ -294,19 +329,22 @@ int main() {
 
     std::error_code ignored;
     fs::remove_all(root, ignored);
-    if (text_result != 0 || xml_result != 0 || !saved_ok || boxes != kTextFrames * kBoxesPerFrame ||
-        parsed == 0 || checksum == 0 || !same_bytes) {
+    if (text_result != 0 || xml_result != 0 || big_result != 0 || !saved_ok ||
+        boxes != kTextFrames * kBoxesPerFrame || parsed == 0 || checksum == 0 || !same_bytes) {
         std::fprintf(stderr, "benchmark run failed (%d boxes loaded)\n", boxes);
         return 1;
     }
     std::printf(
         "text: %d boxes, load %.0f ms (baseline %.0f ms), save %.0f ms (baseline %.0f ms)\n", boxes,
         text_load * 1e3, text_load_base * 1e3, text_save * 1e3, text_save_base * 1e3);
+    std::printf("text, one frame: %d boxes, save %.0f ms (baseline %.0f ms)\n", kBigFrameBoxes,
+                big_save * 1e3, big_save_base * 1e3);
     std::printf("xml: %d files, load %.0f ms (baseline %.0f ms), save %.0f ms (baseline %.0f ms)\n",
                 kXmlFrames, xml_load * 1e3, xml_load_base * 1e3, xml_save * 1e3,
                 xml_save_base * 1e3);
     print("txt_load_ratio", text_load / text_load_base);
     print("txt_save_ratio", text_save / text_save_base);
+    print("merged_big_frame_ratio", big_save / big_save_base);
     print("xml_load_ratio", xml_load / xml_load_base);
     print("xml_save_ratio", xml_save / xml_save_base);
     print("peak_rss_mb", peak_mb);

@@ -195,15 +195,27 @@ void FrameGt::resolve_normalized() {
         return;
     }
     if (!normalized_ || width <= 0 || height <= 0) return;
-    const float fw = static_cast<float>(width);
-    const float fh = static_cast<float>(height);
     for (GtBox& box : boxes_) {
-        box.x = truncate_to_int(fw * box.nx + 0.5f);
-        box.y = truncate_to_int(fh * box.ny + 0.5f);
-        box.w = truncate_to_int(fw * box.nw + 0.5f);
-        box.h = truncate_to_int(fh * box.nh + 0.5f);
+        const BoxRect rect = pixel_rect_of_fractions(box, width, height);
+        box.x = rect.x;
+        box.y = rect.y;
+        box.w = rect.w;
+        box.h = rect.h;
     }
     normalized_ = false;
+}
+
+BoxRect pixel_rect_of_fractions(const GtBox& box, int width, int height) {
+    const auto edges = [](double size, double low, double length, int& position, int& extent) {
+        const int first = nearest(size * low);
+        const int last = nearest(size * (low + length));
+        position = first;
+        extent = truncate_to_int(static_cast<double>(last) - first);
+    };
+    BoxRect rect;
+    edges(width, box.nx, box.nw, rect.x, rect.w);
+    edges(height, box.ny, box.nh, rect.y, rect.h);
+    return rect;
 }
 
 }  // namespace velmora

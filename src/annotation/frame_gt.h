@@ -87,4 +87,9 @@ class FrameGt {
     std::vector<bool> modified_;
 };
 
+// The pixel rectangle of a box's normalized rectangle on an image of `width` x `height`: each
+// edge rounded to the nearest pixel on its own, width and height taken from the rounded edges,
+// so that no edge moves by more than half a pixel.
+BoxRect pixel_rect_of_fractions(const GtBox& box, int width, int height);
+
 }  // namespace velmora

@@ -4,10 +4,25 @@
 
 namespace velmora {
 
-int check_pixel_box(const GtIo& io, const GtBox& box) {
-    if (box.w > 0 && box.h > 0) return kGtOk;
-    io.report_gt_error("Load failed: invalid bbox (w = %d, h = %d)", box.w, box.h);
-    return kGtContentError;
+int set_pixel_box(const GtIo& io, const PixelFields& fields, GtBox& box) {
+    const WideRect rect = derive_pixel_rect(fields);
+    if (rect.w <= 0 || rect.h <= 0) {
+        io.report_gt_error("Load failed: invalid bbox (w = %lld, h = %lld)",
+                           static_cast<long long>(rect.w), static_cast<long long>(rect.h));
+        return kGtContentError;
+    }
+    if (!rect.fits_int()) {
+        io.report_gt_error(
+            "Load failed: bbox out of range (x = %lld, y = %lld, w = %lld, h = %lld)",
+            static_cast<long long>(rect.x), static_cast<long long>(rect.y),
+            static_cast<long long>(rect.w), static_cast<long long>(rect.h));
+        return kGtContentError;
+    }
+    box.x = static_cast<int>(rect.x);
+    box.y = static_cast<int>(rect.y);
+    box.w = static_cast<int>(rect.w);
+    box.h = static_cast<int>(rect.h);
+    return kGtOk;
 }
 
 int check_fraction_box(const GtIo& io, const GtBox& box) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "annotation/saturating_cast.h"
+#include <limits>
 
 namespace velmora {
 
@@ -11,39 +11,39 @@ namespace {
 using Wide = std::int64_t;
 using F = FormatSpecifier;
 
-int clamp(Wide value) {
-    return truncate_to_int(static_cast<double>(value));
-}
-
 // One axis: low edge, size, high edge, centre. Returns the derived low edge and size.
-void complete_axis(const std::optional<int>& low, const std::optional<int>& size,
-                   const std::optional<int>& high, const std::optional<int>& centre, int& position,
-                   int& length) {
+void complete_axis(const std::optional<Wide>& low, const std::optional<Wide>& size,
+                   const std::optional<Wide>& high, const std::optional<Wide>& centre,
+                   Wide& position, Wide& length) {
     if (low) position = *low;
     if (size) length = *size;
     if (!size) {
         if (low) {
             if (high) {
-                length = clamp(Wide{*high} - *low);
+                length = *high - *low;
             } else if (centre) {
-                length = clamp(2 * (Wide{*centre} - *low));
+                length = 2 * (*centre - *low);
             }
         } else if (high && centre) {
-            length = clamp(2 * (Wide{*high} - *centre));
+            length = 2 * (*high - *centre);
         }
     }
     if (!low) {
         // Only a size read from the record counts here, not one derived above.
         if (centre) {
             if (size) {
-                position = clamp(Wide{*centre} - *size / 2);
+                position = *centre - *size / 2;
             } else if (high) {
-                position = clamp(2 * Wide{*centre} - *high);
+                position = 2 * *centre - *high;
             }
         } else if (size && high) {
-            position = clamp(Wide{*high} - *size);
+            position = *high - *size;
         }
     }
+}
+
+bool in_int_range(Wide value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 // One axis of a normalized box; `low`, `size` are the box's fields, the rest local values.
@@ -71,7 +71,7 @@ void complete_fraction_axis(SpecifierMask m, F low_field, F size_field, F high_f
 
 }  // namespace
 
-std::optional<int>* PixelFields::field(FormatSpecifier specifier) {
+std::optional<Wide>* PixelFields::field(FormatSpecifier specifier) {
     // clang-format off
     switch (specifier) {
         case F::X1: return &x1;
@@ -103,9 +103,16 @@ float* FractionFields::field(FormatSpecifier specifier) {
     // clang-format on
 }
 
-void complete_pixel_box(const PixelFields& f, GtBox& box) {
-    complete_axis(f.x1, f.w, f.x2, f.cx, box.x, box.w);
-    complete_axis(f.y1, f.h, f.y2, f.cy, box.y, box.h);
+bool WideRect::fits_int() const {
+    return in_int_range(x) && in_int_range(y) && in_int_range(w) && in_int_range(h) &&
+           in_int_range(x + w) && in_int_range(y + h);
+}
+
+WideRect derive_pixel_rect(const PixelFields& f) {
+    WideRect rect;
+    complete_axis(f.x1, f.w, f.x2, f.cx, rect.x, rect.w);
+    complete_axis(f.y1, f.h, f.y2, f.cy, rect.y, rect.h);
+    return rect;
 }
 
 void complete_fraction_box(SpecifierMask mask, const FractionFields& f, GtBox& box) {

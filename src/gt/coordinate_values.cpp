@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "annotation/saturating_cast.h"
 #include "gt/text_fields.h"
 
 namespace velmora {
@@ -12,20 +11,29 @@ namespace {
 using F = FormatSpecifier;
 using Wide = std::int64_t;
 
-// Values from a frame in pixels; quotients in single precision.
-char* write_from_pixels(char* at, F s, const FrameGt& frame, const GtBox& b) {
+// Pixel values of `rect`; positions shifted to `origin`.
+char* write_pixel(char* at, F s, const BoxRect& r, int origin) {
+    // clang-format off
+    switch (s) {
+        case F::X1: return write_int(at, Wide{r.x} + origin);
+        case F::Y1: return write_int(at, Wide{r.y} + origin);
+        case F::W: return write_int(at, r.w);
+        case F::H: return write_int(at, r.h);
+        case F::X2: return write_int(at, Wide{r.x} + r.w);
+        case F::Y2: return write_int(at, Wide{r.y} + r.h);
+        case F::Cx: return write_int(at, Wide{r.x} + r.w / 2 + origin);
+        case F::Cy: return write_int(at, Wide{r.y} + r.h / 2 + origin);
+        default: return at;
+    }
+    // clang-format on
+}
+
+// Fractions from a frame in pixels; quotients in single precision.
+char* write_fraction_of_pixels(char* at, F s, const FrameGt& frame, const GtBox& b) {
     const float width = static_cast<float>(frame.width);
     const float height = static_cast<float>(frame.height);
     // clang-format off
     switch (s) {
-        case F::X1: return write_int(at, b.x);
-        case F::Y1: return write_int(at, b.y);
-        case F::W: return write_int(at, b.w);
-        case F::H: return write_int(at, b.h);
-        case F::X2: return write_int(at, Wide{b.x} + b.w);
-        case F::Y2: return write_int(at, Wide{b.y} + b.h);
-        case F::Cx: return write_int(at, Wide{b.x} + b.w / 2);
-        case F::Cy: return write_int(at, Wide{b.y} + b.h / 2);
         case F::Nx1: return write_real(at, static_cast<float>(b.x) / width);
         case F::Ny1: return write_real(at, static_cast<float>(b.y) / height);
         case F::Nw: return write_real(at, static_cast<float>(b.w) / width);
@@ -39,15 +47,8 @@ char* write_from_pixels(char* at, F s, const FrameGt& frame, const GtBox& b) {
     // clang-format on
 }
 
-// Rounds a pixel value computed from fractions: +0.5 in double, truncated toward zero.
-int to_pixel(double value) {
-    return truncate_to_int(value + 0.5);
-}
-
-// Values from a frame in fractions.
-char* write_from_fractions(char* at, F s, const FrameGt& frame, const GtBox& b) {
-    const float width = static_cast<float>(frame.width);
-    const float height = static_cast<float>(frame.height);
+// Fractions of a frame in fractions.
+char* write_fraction(char* at, F s, const GtBox& b) {
     // clang-format off
     switch (s) {
         case F::Nx1: return write_real(at, b.nx);
@@ -58,25 +59,29 @@ char* write_from_fractions(char* at, F s, const FrameGt& frame, const GtBox& b) 
         case F::Ny2: return write_real(at, b.ny + b.nh);
         case F::Ncx: return write_real(at, b.nw * 0.5 + b.nx);
         case F::Ncy: return write_real(at, b.nh * 0.5 + b.ny);
-        case F::X1: return write_int(at, to_pixel(width * b.nx));
-        case F::Y1: return write_int(at, to_pixel(height * b.ny));
-        case F::W: return write_int(at, to_pixel(width * b.nw));
-        case F::H: return write_int(at, to_pixel(height * b.nh));
-        case F::X2: return write_int(at, to_pixel((b.nw + b.nx) * width));
-        case F::Y2: return write_int(at, to_pixel((b.nh + b.ny) * height));
-        case F::Cx: return write_int(at, to_pixel((b.nw * 0.5 + b.nx) * frame.width));
-        case F::Cy: return write_int(at, to_pixel((b.nh * 0.5 + b.ny) * frame.height));
         default: return at;
     }
     // clang-format on
 }
 
+bool is_fraction(F s) {
+    return (bit(s) & kNormalizedSpecifiers) != 0;
+}
+
 }  // namespace
 
-char* write_coordinate(char* at, FormatSpecifier specifier, const FrameGt& frame,
-                       const GtBox& box) {
-    return frame.normalized() ? write_from_fractions(at, specifier, frame, box)
-                              : write_from_pixels(at, specifier, frame, box);
+BoxRect written_pixel_rect(const FrameGt& frame, const GtBox& box) {
+    if (frame.normalized()) return pixel_rect_of_fractions(box, frame.width, frame.height);
+    return {box.x, box.y, box.w, box.h};
+}
+
+char* write_coordinate(char* at, FormatSpecifier specifier, const FrameGt& frame, const GtBox& box,
+                       int pixel_origin) {
+    if (is_fraction(specifier)) {
+        return frame.normalized() ? write_fraction(at, specifier, box)
+                                  : write_fraction_of_pixels(at, specifier, frame, box);
+    }
+    return write_pixel(at, specifier, written_pixel_rect(frame, box), pixel_origin);
 }
 
 bool missing_image_size(const FrameGt& frame, bool normalized_output) {

@@ -9,7 +9,7 @@ namespace {
 
 using F = FormatSpecifier;
 
-constexpr std::array<std::pair<std::string_view, FormatSpecifier>, 22> kTokens = {{
+constexpr std::array<std::pair<std::string_view, FormatSpecifier>, 23> kTokens = {{
     {"fn", F::Fn},       {"iname", F::Iname},
     {"cname", F::Cname}, {"classid", F::Classid},
     {"id", F::Id},       {"x1", F::X1},
@@ -21,11 +21,13 @@ constexpr std::array<std::pair<std::string_view, FormatSpecifier>, 22> kTokens =
     {"nh", F::Nh},       {"nx2", F::Nx2},
     {"ny2", F::Ny2},     {"ncx", F::Ncx},
     {"ncy", F::Ncy},     {"difficult", F::Difficult},
+    {"fn1", F::Fn1},
 }};
 
 }  // namespace
 
 FormatSpecifier parse_specifier(std::string_view token) {
+    if (token.starts_with(kConstPrefix)) return F::Const;
     for (const auto& [text, specifier] : kTokens) {
         if (text == token) return specifier;
     }
@@ -33,6 +35,7 @@ FormatSpecifier parse_specifier(std::string_view token) {
 }
 
 std::string_view specifier_token(FormatSpecifier specifier) {
+    if (specifier == F::Const) return kConstPrefix;
     for (const auto& [text, value] : kTokens) {
         if (value == specifier) return text;
     }

@@ -31,6 +31,8 @@ enum class FormatSpecifier : std::uint32_t {
     Ncx = 1u << 19,
     Ncy = 1u << 20,
     Difficult = 1u << 21,
+    Fn1 = 1u << 22,    // frame number counted from 1
+    Const = 1u << 23,  // "const:<text>": writes the text, ignored on reading
 };
 
 using SpecifierMask = std::uint32_t;
@@ -55,7 +57,15 @@ constexpr SpecifierMask kNormalizedSpecifiers =
     bit(FormatSpecifier::Nh) | bit(FormatSpecifier::Nx2) | bit(FormatSpecifier::Ny2) |
     bit(FormatSpecifier::Ncx) | bit(FormatSpecifier::Ncy);
 
-// The specifier written as `token` (exact, case-sensitive), or None.
+// Frame numbers, counted from 0 (fn) or 1 (fn1).
+constexpr SpecifierMask kFrameNumberSpecifiers =
+    bit(FormatSpecifier::Fn) | bit(FormatSpecifier::Fn1);
+
+// The prefix of a constant field's token; the rest of the token is the text it writes.
+inline constexpr std::string_view kConstPrefix = "const:";
+
+// The specifier written as `token` (exact, case-sensitive; a constant field by its prefix), or
+// None.
 FormatSpecifier parse_specifier(std::string_view token);
 
 // The token of a specifier; empty for None.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gt/classes_set.h"
@@ -21,10 +22,17 @@ struct GtFormat {
     bool normalized = false;    // the fields are fractions of the image size
     bool mixed = false;         // pixel and fractional fields both occur
     std::string delimiter = ",";
+    int pixel_origin = 0;  // 1: x1, y1, cx, cy count pixels from 1, as the VOC devkit does
+    std::string header;    // when not empty, the first line of every text file
     GtFileType file_type = GtFileType::XmlSeparate;
     bool fixed_filetype = false;
 
     bool has(FormatSpecifier specifier) const { return velmora::has(specifier_mask, specifier); }
+    bool has_frame_number() const { return (specifier_mask & kFrameNumberSpecifiers) != 0; }
+    // The text a constant field (specifier Const) at position k writes.
+    std::string_view constant(std::size_t k) const {
+        return std::string_view(data_fmt[k]).substr(kConstPrefix.size());
+    }
 };
 
 // Derives specifiers, specifier_mask, bbox_defined, normalized and mixed from data_fmt.

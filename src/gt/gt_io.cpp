@@ -8,6 +8,7 @@
 
 #include "config/config_problems.h"
 #include "config/yaml_file.h"
+#include "gt/classes_file.h"
 #include "gt/coordinate_values.h"
 
 namespace velmora {
@@ -28,11 +29,35 @@ std::vector<std::string> text_list(const cv::FileNode& node) {
     return texts;
 }
 
+bool classes_from_file(const std::string& file, const std::string& config_path,
+                       std::vector<std::string>& names, std::string& problem) {
+    std::string reason;
+    if (read_classes_file(path_beside(config_path, file), names, reason)) return true;
+    problem = "classes_file '" + file + "': " + reason;
+    return false;
+}
+
 // The extension code of a gt_file_ext value, or -1 when it is none of txt, TXT, xml, XML.
 int extension_code(const std::string& value) {
     if (value == "txt" || value == "TXT") return kTxtExtension;
     if (value == "xml" || value == "XML") return kXmlExtension;
     return -1;
+}
+
+// The class names a classes set gives: a list of texts, or a map whose classes_file names a
+// file of names beside the configuration file. False, with the reason, when there are none.
+bool classes_of(const cv::FileNode& node, const std::string& config_path,
+                std::vector<std::string>& names, std::string& problem) {
+    if (node.isMap()) {
+        const std::string file = node_text(node["classes_file"]);
+        if (file.empty()) {
+            problem = "a classes set that is a map needs a classes_file";
+            return false;
+        }
+        return classes_from_file(file, config_path, names, problem);
+    }
+    names = text_list(node);
+    return true;
 }
 
 std::string joined_name(const GtFormat& format) {
@@ -112,7 +137,11 @@ bool GtIo::load_formats(const std::string& file_name, std::vector<std::string>& 
             problems.push_back(name + ": classes_set '" + set + "' not found");
             return false;
         }
-        default_classes.names = text_list(classes);
+        std::string problem;
+        if (!classes_of(classes, name, default_classes.names, problem)) {
+            problems.push_back(name + ": classes_set '" + set + "': " + problem);
+            return false;
+        }
     }
     if (const cv::FileNode node = fs["delimiter"]; !node.empty()) {
         default_delimiter = node_text(node);
@@ -167,8 +196,31 @@ bool GtIo::load_formats(const std::string& file_name, std::vector<std::string>& 
                 problems.push_back(entry_name + ": classes_set '" + set + "' not found");
                 continue;
             }
-            format.classes.names = text_list(classes);
+            std::string problem;
+            if (!classes_of(classes, name, format.classes.names, problem)) {
+                problems.push_back(entry_name + ": classes_set '" + set + "': " + problem);
+                continue;
+            }
         }
+        if (const std::string file = node_text(entry["classes_file"]); !file.empty()) {
+            std::string problem;
+            if (!node_text(entry["classes_set"]).empty()) {
+                problems.push_back(entry_name + ": give classes_set or classes_file, not both");
+                continue;
+            }
+            if (!classes_from_file(file, name, format.classes.names, problem)) {
+                problems.push_back(entry_name + ": " + problem);
+                continue;
+            }
+        }
+        if (const cv::FileNode node = entry["pixel_origin"]; !node.empty()) {
+            format.pixel_origin = node.isInt() ? static_cast<int>(node) : -1;
+            if (format.pixel_origin != 0 && format.pixel_origin != 1) {
+                problems.push_back(entry_name + ": pixel_origin must be 0 or 1");
+                continue;
+            }
+        }
+        format.header = node_text(entry["header"]);
         if (const cv::FileNode node = entry["fixed_filetype"]; !node.empty()) {
             format.fixed_filetype = static_cast<int>(node) != 0;
         }
@@ -198,12 +250,6 @@ bool GtIo::validate_format(const GtFormat& format, MediaKind media_kind, bool lo
     }
     if (media_kind == MediaKind::Video && format.has(FormatSpecifier::Iname)) {
         report_gt_error("%s: format specifier 'iname' cannot be applied for videos!", prefix);
-        return true;
-    }
-    const bool images =
-        media_kind == MediaKind::SingleImage || media_kind == MediaKind::ImageFolder;
-    if (images && format.has(FormatSpecifier::Fn)) {
-        report_gt_error("%s: format specifier 'fn' cannot be applied for images!", prefix);
         return true;
     }
     if (format.bbox_defined) return false;

@@ -1,5 +1,8 @@
 // PASCAL VOC XML records: one annotation element per frame.
+#include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "gt/box_checks.h"
 #include "gt/box_derivation.h"
@@ -7,6 +10,7 @@
 #include "gt/gt_io.h"
 #include "gt/loaded_boxes.h"
 #include "gt/parsed_xml.h"
+#include "gt/record_checks.h"
 #include "gt/text_fields.h"
 
 namespace velmora {
@@ -108,7 +112,7 @@ void append_object(std::string& out, const GtFormat& format, const FrameGt& fram
         }
         open_tag(out, 3, name);
         char value[kMaxNumberLength];
-        out.append(value, write_coordinate(value, specifier, frame, box));
+        out.append(value, write_coordinate(value, specifier, frame, box, format.pixel_origin));
         close_tag(out, name);
     }
     bare_tag(out, 2, "</bndbox>");
@@ -150,8 +154,30 @@ void append_record(std::string& out, const GtFormat& format, const FrameGt& fram
 
 // ---- reading
 
-int int_text(const XmlNode& element) {
-    return parse_int_value(element_text(element));
+// Reads a numeric element into `value`; reports and returns false when its text is not wholly
+// a number of that kind.
+template <typename Value, typename Parse>
+bool read_number(const GtIo& io, const XmlNode& element, Parse&& parse, Value& value) {
+    const std::string_view text = element_text(element);
+    if (const auto parsed = parse(text)) {
+        value = static_cast<Value>(*parsed);
+        return true;
+    }
+    constexpr int kShown = 40;
+    const std::string name(element.name(), element.name_size());
+    const int shown = static_cast<int>(std::min<std::size_t>(text.size(), kShown));
+    io.report_gt_error("Load failed: format mismatch! <%s>: '%.*s%s' is not a number.",
+                       name.c_str(), shown, text.data(), text.size() > kShown ? "..." : "");
+    return false;
+}
+
+template <typename Value>
+bool read_int(const GtIo& io, const XmlNode& element, Value& value) {
+    return read_number(io, element, parse_int_field, value);
+}
+
+bool is_position(FormatSpecifier specifier) {
+    return specifier == F::X1 || specifier == F::Y1 || specifier == F::Cx || specifier == F::Cy;
 }
 
 // Reads one object element into `box` (which starts with the defaults).
@@ -160,11 +186,15 @@ int read_object(const GtIo& io, const GtFormat& format, const XmlNode& object, G
     if (const XmlNode* e = child_element(object, "subcategory")) {
         box.subcategory = element_text(*e);
     }
-    if (const XmlNode* e = child_element(object, "classid")) box.classid = int_text(*e);
-    if (const XmlNode* e = child_element(object, "id")) box.id = int_text(*e);
     if (const XmlNode* e = child_element(object, "pose")) box.pose = element_text(*e);
-    if (const XmlNode* e = child_element(object, "truncated")) box.truncated = int_text(*e);
-    if (const XmlNode* e = child_element(object, "difficult")) box.difficult = int_text(*e);
+    const std::pair<const char*, int*> integers[] = {{"classid", &box.classid},
+                                                     {"id", &box.id},
+                                                     {"truncated", &box.truncated},
+                                                     {"difficult", &box.difficult}};
+    for (const auto& [name, value] : integers) {
+        const XmlNode* e = child_element(object, name);
+        if (e != nullptr && !read_int(io, *e, *value)) return kGtStructureError;
+    }
 
     // An object without a bndbox keeps the default rectangle and is refused by the size check.
     const XmlNode* bndbox = child_element(object, "bndbox");
@@ -172,9 +202,10 @@ int read_object(const GtIo& io, const GtFormat& format, const XmlNode& object, G
         FractionFields fractions;
         if (bndbox != nullptr) {
             for (const CoordinateElement& element : kCoordinateElements) {
-                if (const XmlNode* e = child_element(*bndbox, element.fraction)) {
-                    *fractions.field(element.fraction_specifier) =
-                        static_cast<float>(parse_real_value(element_text(*e)));
+                const XmlNode* e = child_element(*bndbox, element.fraction);
+                if (e != nullptr && !read_number(io, *e, parse_real_field,
+                                                 *fractions.field(element.fraction_specifier))) {
+                    return kGtStructureError;
                 }
             }
             complete_fraction_box(format.specifier_mask, fractions, box);
@@ -184,15 +215,30 @@ int read_object(const GtIo& io, const GtFormat& format, const XmlNode& object, G
         PixelFields pixels;
         if (bndbox != nullptr) {
             for (const CoordinateElement& element : kCoordinateElements) {
-                if (const XmlNode* e = child_element(*bndbox, element.pixel)) {
-                    *pixels.field(element.pixel_specifier) = int_text(*e);
-                }
+                const XmlNode* e = child_element(*bndbox, element.pixel);
+                int value = 0;
+                if (e == nullptr) continue;
+                if (!read_int(io, *e, value)) return kGtStructureError;
+                const int origin = is_position(element.pixel_specifier) ? format.pixel_origin : 0;
+                *pixels.field(element.pixel_specifier) = std::int64_t{value} - origin;
             }
-            complete_pixel_box(pixels, box);
         }
-        if (const int result = check_pixel_box(io, box); result != kGtOk) return result;
+        if (const int result = set_pixel_box(io, pixels, box); result != kGtOk) return result;
     }
     return finish_box(io, format, box);
+}
+
+// Reports and returns true when a record of `frame` would not read back as written.
+bool refuse_unwritable_records(const GtIo& io, const GtFormat& format, const FrameGt& frame,
+                               const RecordPlace& place) {
+    for (const GtBox& box : frame.boxes()) {
+        if (const std::string problem = unwritable_xml_record(format, frame, box, place);
+            !problem.empty()) {
+            io.report_gt_error("Save failed: %s", problem.c_str());
+            return true;
+        }
+    }
+    return false;
 }
 
 int parse_document(const GtIo& io, std::istream& in, ParsedXml& xml) {
@@ -210,8 +256,11 @@ int GtIo::save_xml_separate(std::string& out, int format_index, int frame_number
     const GtFormat* format = require_format(format_index);
     if (format == nullptr) return kGtStructureError;
     if (refuse_missing_image_size(frame, *format)) return kGtContentError;
+    if (refuse_unwritable_records(*this, *format, frame, {frame_number, file_name})) {
+        return kGtContentError;
+    }
     RecordHead head{folder_name, file_name, {}, full_path, std::nullopt};
-    if (format->has(F::Fn)) head.frame_number = frame_number;
+    if (format->has_frame_number()) head.frame_number = frame_number;
     append_record(out, *format, frame, head,
                   database_name.empty() ? frame.database : database_name);
     return kGtOk;
@@ -235,6 +284,9 @@ int GtIo::save_xml_merged(const TextSink& sink, int format_index, MediaKind medi
             return buffer.flush() ? kGtContentError : kGtSinkRefused;
         }
         const std::string_view name = video ? video_file_name : std::string_view(image_names[i]);
+        if (refuse_unwritable_records(*this, *format, frame, {i, name})) {
+            return buffer.flush() ? kGtContentError : kGtSinkRefused;
+        }
         RecordHead head{folder_name, name, media_folder, name, std::nullopt};
         if (video) head.frame_number = i;
         record.clear();
@@ -267,9 +319,12 @@ int GtIo::load_xml_separate(std::istream& in, int format_index, FrameGt& frame) 
         if (is_element(*child, "source")) {
             if (const XmlNode* e = child_element(*child, "database")) database = element_text(*e);
         } else if (is_element(*child, "size")) {
-            if (const XmlNode* e = child_element(*child, "width")) width = int_text(*e);
-            if (const XmlNode* e = child_element(*child, "height")) height = int_text(*e);
-            if (const XmlNode* e = child_element(*child, "depth")) depth = int_text(*e);
+            const std::pair<const char*, int*> sizes[] = {
+                {"width", &width}, {"height", &height}, {"depth", &depth}};
+            for (const auto& [name, value] : sizes) {
+                const XmlNode* e = child_element(*child, name);
+                if (e != nullptr && !read_int(*this, *e, *value)) return kGtStructureError;
+            }
         } else if (is_element(*child, "segmented")) {
             segmented = element_text(*child);
         } else if (is_element(*child, "object")) {
@@ -309,7 +364,7 @@ int GtIo::load_xml_merged(std::istream& in, int format_index, MediaKind media_ki
             if (is_element(*child, "filename")) {
                 file_name = element_text(*child);
             } else if (is_element(*child, "framenumber")) {
-                frame_number = int_text(*child);
+                if (!read_int(*this, *child, frame_number)) return kGtStructureError;
             } else if (is_element(*child, "object")) {
                 GtBox box;
                 if (const int result = read_object(*this, *format, *child, box); result != kGtOk) {

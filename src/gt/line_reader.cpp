@@ -53,6 +53,10 @@ LineReader::Status LineReader::next(std::string_view& line) {
         if (length > 0 && start[length - 1] == '\r') --length;
         if (length > kMaxLineLength) return Status::TooLong;
         line = std::string_view(start, length);
+        // A byte-order mark, as editors on Windows put before UTF-8 text, is no part of it.
+        if (line_number_ == 1 && line.starts_with(kUtf8ByteOrderMark)) {
+            line.remove_prefix(kUtf8ByteOrderMark.size());
+        }
         return Status::Line;
     }
 }

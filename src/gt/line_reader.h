@@ -6,8 +6,11 @@
 
 namespace velmora {
 
-// Reads a text stream line by line through one fixed buffer. A CR right before the line feed
-// is dropped, and a last line without a line end is still delivered.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Reads a text stream line by line through one fixed buffer. A UTF-8 byte-order mark at the
+// start and a CR right before the line feed are dropped, and a last line without a line end is
+// still delivered.
 class LineReader {
   public:
     // Longest line accepted, without its line end.

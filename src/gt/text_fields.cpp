@@ -147,55 +147,65 @@ char* write_real_quickly(char* at, double value) {
 
 }  // namespace
 
-int split_line(std::string_view line, char separator, std::vector<std::string_view>& fields) {
+int split_line(std::string_view line, std::string_view separator,
+               std::vector<std::string_view>& fields) {
     fields.clear();
-    if (const void* nul = std::memchr(line.data(), '\0', line.size())) {
-        line = line.substr(0, static_cast<const char*>(nul) - line.data());
-    }
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && line[i] == ' ')
             ++i;
         const std::size_t begin = i;
-        while (i < line.size() && line[i] != separator)
-            ++i;
-        if (i - begin > kMaxFieldLength) break;
+        const std::size_t found =
+            separator.empty() ? std::string_view::npos : line.find(separator, begin);
+        i = found == std::string_view::npos ? line.size() : found;
         fields.push_back(line.substr(begin, i - begin));
         if (i >= line.size()) break;
-        ++i;
+        i += separator.size();
     }
     return static_cast<int>(fields.size());
 }
 
-int parse_int_value(std::string_view text) {
+std::optional<int> parse_int_field(std::string_view text) {
     std::size_t i = skip_space(text, 0);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    const std::size_t digits = i;
     constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
     long long value = 0;
     for (; i < text.size() && is_digit(text[i]); ++i) {
-        value = std::min(value * 10 + (text[i] - '0'), kLimit);
+        value = std::min(value * 10 + (text[i] - '0'), kLimit + 1);
     }
-    if (negative) return static_cast<int>(-value);
-    return static_cast<int>(std::min(value, kLimit - 1));
+    if (i == digits || skip_space(text, i) != text.size()) return std::nullopt;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
 }
 
-double parse_real_value(std::string_view text) {
+std::optional<double> parse_real_field(std::string_view text) {
     std::size_t i = skip_space(text, 0);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const std::string_view number = text.substr(i);
+    const std::size_t end = [&] {
+        std::size_t last = text.size();
+        while (last > i && is_space(text[last - 1]))
+            --last;
+        return last;
+    }();
+    const std::string_view number = text.substr(i, end - i);
     const bool starts_number =
         !number.empty() &&
         (is_digit(number[0]) || (number[0] == '.' && number.size() > 1 && is_digit(number[1])));
-    if (!starts_number) return 0.0;
+    if (!starts_number) return std::nullopt;
     double value = 0.0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
                                         std::chars_format::general);
+    if (result.ptr != number.data() + number.size()) return std::nullopt;
     if (result.ec == std::errc::result_out_of_range) {
         value = decimal_order(number) > 0 ? HUGE_VAL : 0.0;
     } else if (result.ec != std::errc()) {
-        value = 0.0;
+        return std::nullopt;
     }
     return negative ? -value : value;
 }

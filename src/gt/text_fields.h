@@ -1,28 +1,28 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace velmora {
 
-// Longest field of a text line; a longer one ends the split.
-constexpr std::size_t kMaxFieldLength = 255;
+// Splits one text line at each occurrence of the whole `separator` text: leading spaces (not
+// tabs) of a field are skipped, trailing ones kept; a separator at the very end adds no field;
+// an empty separator gives the whole line as one field. Fields may be as long as the line. Fills
+// `fields` with views into `line` and returns their number.
+int split_line(std::string_view line, std::string_view separator,
+               std::vector<std::string_view>& fields);
 
-// Splits one text line at `separator`: leading spaces (not tabs) of a field are skipped,
-// trailing ones kept; a separator at the very end adds no field; the line ends at its first
-// NUL byte. A field longer than kMaxFieldLength ends the split, dropping it and the rest of the
-// line. Fills `fields` with views into `line` and returns their number.
-int split_line(std::string_view line, char separator, std::vector<std::string_view>& fields);
+// A whole field as an integer: white space, an optional sign, decimal digits, white space.
+// Empty for anything else (no digits, other characters, "1e3", "0x10") or a value outside the
+// int range.
+std::optional<int> parse_int_field(std::string_view text);
 
-// Leading white space, an optional sign and decimal digits; no digits give 0. Values past the
-// int range saturate.
-int parse_int_value(std::string_view text);
-
-// Leading white space, then a decimal real number with optional exponent; none gives 0 (so
-// "nan", "inf" and hexadecimal text read as 0). Too large magnitudes give infinity, too small
-// ones 0. Independent of the process locale.
-double parse_real_value(std::string_view text);
+// A whole field as a real: white space, a decimal real number with optional exponent, white
+// space. Empty for anything else ("nan", "inf", hexadecimal, trailing characters). Too large
+// magnitudes give infinity, too small ones 0. Independent of the process locale.
+std::optional<double> parse_real_field(std::string_view text);
 
 // Longest text write_int and write_real produce.
 constexpr std::size_t kMaxNumberLength = 32;

@@ -9,7 +9,9 @@ PieceBuffer::PieceBuffer(const TextSink& sink) : sink_(sink) {}
 
 char* PieceBuffer::room(std::size_t bytes) {
     if (used_ + bytes > capacity_) {
-        const std::size_t capacity = std::max(kPieceSize * 2, used_ + bytes);
+        // Geometric growth: a frame whose text passes the piece size grows the buffer a few
+        // times, not once per line.
+        const std::size_t capacity = std::max({kPieceSize * 2, used_ + bytes, capacity_ * 2});
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
         if (used_ > 0) std::memcpy(grown.get(), data_.get(), used_);
         data_ = std::move(grown);

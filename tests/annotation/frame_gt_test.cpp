@@ -277,8 +277,13 @@ INSTANTIATE_TEST_SUITE_P(
         // 480 * 0.104166 = 49.99 rounds to 50.
         NormalizedCase{
             "darknet", 640, 480, 0.15625f, 0.104166f, 0.3125f, 0.208333f, {100, 50, 200, 100}},
-        // Half a pixel rounds up: 3 * 0.5 = 1.5 -> 2.
-        NormalizedCase{"half_up", 3, 3, 0.5f, 0.5f, 0.5f, 0.5f, {2, 2, 2, 2}}),
+        // Half a pixel rounds up: the left edge 3 * 0.5 = 1.5 -> 2, the right edge 3 * 1.0 = 3;
+        // the width is what lies between the rounded edges.
+        NormalizedCase{"half_up", 3, 3, 0.5f, 0.5f, 0.5f, 0.5f, {2, 2, 1, 1}},
+        // Edges rounded on their own: 10 * 0.14 = 1.4 -> 1 and 10 * 0.28 = 2.8 -> 3 give a
+        // width of 2, where rounding 10 * 0.14 for the width gave 1 and moved the right edge.
+        NormalizedCase{
+            "edges_round_on_their_own", 10, 10, 0.14f, 0.14f, 0.14f, 0.14f, {1, 1, 2, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameGtTest, ResolveNormalizedWaitsForTheImageSize) {
@@ -309,10 +314,11 @@ TEST(FrameGtTest, ResolveNormalizedSaturatesValuesNoImageCanHold) {
     frame.set_normalized(true);
     frame.width = frame.height = 100;
     frame.resolve_normalized();
+    // Edges that saturate or are NaN leave no width or height, which no save writes.
     EXPECT_EQ(frame.box(0).x, 0);
     EXPECT_EQ(frame.box(0).y, std::numeric_limits<int>::max());
-    EXPECT_EQ(frame.box(0).w, std::numeric_limits<int>::min());
-    EXPECT_EQ(frame.box(0).h, 50);
+    EXPECT_EQ(frame.box(0).w, 0);
+    EXPECT_EQ(frame.box(0).h, 0);
 }
 
 }  // namespace

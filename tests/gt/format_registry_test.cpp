@@ -53,9 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{{"fn", "cname"}, false, false, false}));
 
 TEST(FormatRegistryTest, SpecifierTokensAreExactAndEachIsOneBit) {
-    const std::vector<std::string> tokens = {
-        "fn", "iname", "cname", "classid", "id", "x1", "y1",  "w",   "h",   "x2",  "y2",
-        "cx", "cy",    "nx1",   "ny1",     "nw", "nh", "nx2", "ny2", "ncx", "ncy", "difficult"};
+    const std::vector<std::string> tokens = {"fn",  "iname", "cname", "classid",   "id",  "x1",
+                                             "y1",  "w",     "h",     "x2",        "y2",  "cx",
+                                             "cy",  "nx1",   "ny1",   "nw",        "nh",  "nx2",
+                                             "ny2", "ncx",   "ncy",   "difficult", "fn1", "const:"};
     SpecifierMask seen = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const FormatSpecifier specifier = parse_specifier(tokens[i]);
@@ -63,8 +64,12 @@ TEST(FormatRegistryTest, SpecifierTokensAreExactAndEachIsOneBit) {
         EXPECT_EQ(specifier_token(specifier), tokens[i]);
         seen |= bit(specifier);
     }
-    EXPECT_EQ(seen, (1u << 22) - 1);
-    for (const char* unknown : {"X1", "x", "fn ", "", "classId"}) {
+    EXPECT_EQ(seen, (1u << 24) - 1);
+    // A constant field is known by its prefix; the rest of the token is the text it writes.
+    for (const char* constant : {"const:1", "const:-1", "const:", "const: a,b"}) {
+        EXPECT_EQ(parse_specifier(constant), FormatSpecifier::Const) << constant;
+    }
+    for (const char* unknown : {"X1", "x", "fn ", "", "classId", "Const:1", "const", "fn0"}) {
         EXPECT_EQ(parse_specifier(unknown), FormatSpecifier::None) << unknown;
     }
 }
@@ -319,12 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{{"iname", "cname", "x1", "y1", "w", "h"},
                        MediaKind::Video,
                        ": format specifier 'iname' cannot be applied for videos!"},
-        ValidationCase{{"fn", "cname", "x1", "y1", "w", "h"},
-                       MediaKind::ImageFolder,
-                       ": format specifier 'fn' cannot be applied for images!"},
-        ValidationCase{{"fn", "cname", "x1", "y1", "w", "h"},
-                       MediaKind::SingleImage,
-                       ": format specifier 'fn' cannot be applied for images!"},
+        // Frame numbers of images count in the panel's order.
+        ValidationCase{{"fn", "cname", "x1", "y1", "w", "h"}, MediaKind::ImageFolder, ""},
+        ValidationCase{{"fn1", "id", "x1", "y1", "w", "h", "const:1"}, MediaKind::SingleImage, ""},
         ValidationCase{{"iname", "cname", "x1", "y1", "w", "h"}, MediaKind::ImageFolder, ""},
         ValidationCase{{"cname", "nx1", "ny1", "w", "h"},
                        MediaKind::Video,

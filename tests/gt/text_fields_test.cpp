@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 
 struct SplitCase {
     std::string line;
-    char separator;
+    std::string separator;
     std::vector<std::string> fields;
 };
 
@@ -33,44 +34,74 @@ const std::string k256(256, 'b');
 
 INSTANTIATE_TEST_SUITE_P(
     TextFields, SplitLineTest,
-    ::testing::Values(
-        SplitCase{"person,10,20", ',', {"person", "10", "20"}},
-        // Leading spaces go, trailing ones stay; tabs are not skipped.
-        SplitCase{"person , 10,\t20", ',', {"person ", "10", "\t20"}},
-        SplitCase{"a,,b", ',', {"a", "", "b"}}, SplitCase{"a,b,", ',', {"a", "b"}},
-        SplitCase{",a", ',', {"", "a"}}, SplitCase{"0  0.5   0.25", ' ', {"0", "0.5", "0.25"}},
-        SplitCase{"   ", ',', {""}}, SplitCase{"", ',', {}},
-        // An empty delimiter splits at the end of the text: one field.
-        SplitCase{"a,b c", '\0', {"a,b c"}}, SplitCase{std::string("a,b\0,c", 6), ',', {"a", "b"}},
-        SplitCase{k255 + ",x", ',', {k255, "x"}}, SplitCase{"x," + k256 + ",y", ',', {"x"}}));
+    ::testing::Values(SplitCase{"person,10,20", ",", {"person", "10", "20"}},
+                      // Leading spaces go, trailing ones stay; tabs are not skipped.
+                      SplitCase{"person , 10,\t20", ",", {"person ", "10", "\t20"}},
+                      SplitCase{"a,,b", ",", {"a", "", "b"}}, SplitCase{"a,b,", ",", {"a", "b"}},
+                      SplitCase{",a", ",", {"", "a"}},
+                      SplitCase{"0  0.5   0.25", " ", {"0", "0.5", "0.25"}},
+                      SplitCase{"   ", ",", {""}}, SplitCase{"", ",", {}},
+                      // An empty delimiter gives the whole line as one field.
+                      SplitCase{"a,b c", "", {"a,b c"}},
+                      // A delimiter of several characters separates only where it stands whole.
+                      SplitCase{"a, b,c, d", ", ", {"a", "b,c", "d"}},
+                      SplitCase{"car||1|2||3||", "||", {"car", "1|2", "3"}},
+                      SplitCase{"traffic light;1", ";", {"traffic light", "1"}},
+                      // Fields are as long as the line allows.
+                      SplitCase{k255 + ",x", ",", {k255, "x"}},
+                      SplitCase{"x," + k256 + ",y", ",", {"x", k256, "y"}}));
 
-TEST(TextFieldsTest, IntegersReadLikeTheCLibraryButSaturate) {
-    const std::vector<std::pair<std::string, int>> cases = {{"42", 42},
-                                                            {"  -7", -7},
-                                                            {"+3", 3},
-                                                            {"\t\n12abc", 12},
-                                                            {"abc", 0},
-                                                            {"", 0},
-                                                            {"- 5", 0},
-                                                            {"3.9", 3},
-                                                            {"99999999999999999999", 2147483647},
-                                                            {"-2147483648", -2147483648},
-                                                            {"-99999999999", -2147483648}};
+TEST(TextFieldsTest, IntegerFieldsMustBeWholeNumbersInTheIntRange) {
+    const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+        {"42", 42},
+        {"  -7", -7},
+        {"+3", 3},
+        {"\t\n12 \t", 12},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483647", 2147483647},
+        // Anything else is no integer: it used to read as its leading digits or as 0.
+        {"12abc", std::nullopt},
+        {"abc", std::nullopt},
+        {"car", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"- 5", std::nullopt},
+        {"3.9", std::nullopt},
+        {"1e308", std::nullopt},
+        {"0x10", std::nullopt},
+        {"4 0", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"-99999999999", std::nullopt}};
     for (const auto& [text, value] : cases)
-        EXPECT_EQ(parse_int_value(text), value) << text;
+        EXPECT_EQ(parse_int_field(text), value) << text;
 }
 
-TEST(TextFieldsTest, RealsReadAsDecimalNumbersOnly) {
-    const std::vector<std::pair<std::string, double>> cases = {
-        {"0.3125", 0.3125}, {" -1.5e2", -150.0}, {"+.5", 0.5}, {"2.", 2.0},
-        {"1e-3x", 0.001},   {"abc", 0.0},        {"nan", 0.0}, {"inf", 0.0},
-        {"-infinity", 0.0}, {"0x1p3", 0.0},      {".", 0.0},   {"", 0.0},
-        {"1e-400", 0.0},    {"0.0000e999", 0.0}};
+TEST(TextFieldsTest, RealFieldsMustBeWholeDecimalNumbers) {
+    const std::vector<std::pair<std::string, std::optional<double>>> cases = {
+        {"0.3125", 0.3125},
+        {" -1.5e2", -150.0},
+        {"+.5", 0.5},
+        {"2.", 2.0},
+        {"0.5 \t", 0.5},
+        {"1e-400", 0.0},
+        {"0.0000e999", 0.0},
+        {"1e-3x", std::nullopt},
+        {"abc", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"-infinity", std::nullopt},
+        {"0x1p3", std::nullopt},
+        {"0x10", std::nullopt},
+        {".", std::nullopt},
+        {"", std::nullopt},
+        {"0.5 0.5", std::nullopt}};
     for (const auto& [text, value] : cases)
-        EXPECT_EQ(parse_real_value(text), value) << text;
-    EXPECT_EQ(parse_real_value("1e400"), HUGE_VAL);
-    EXPECT_EQ(parse_real_value("-123456e400"), -HUGE_VAL);
-    EXPECT_EQ(parse_real_value("0.001e312"), HUGE_VAL);
+        EXPECT_EQ(parse_real_field(text), value) << text;
+    EXPECT_EQ(parse_real_field("1e400"), HUGE_VAL);
+    EXPECT_EQ(parse_real_field("-123456e400"), -HUGE_VAL);
+    EXPECT_EQ(parse_real_field("0.001e312"), HUGE_VAL);
 }
 
 TEST(TextFieldsTest, RealsAreWrittenAsPrintfGeneralNotationWithSixDigits) {

@@ -137,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "Load failed: invalid bbox (nw = 0.500000, nh = 0.000000)",
                  2},
-        ReadCase{"nan_reads_as_zero",
+        ReadCase{"nan_is_no_number",
                  kYolo,
                  " ",
                  "0 0.5 0.5 nan 0.2",
                  {},
-                 "Load failed: invalid bbox (nw = 0.000000, nh = 0.200000)",
-                 2},
+                 "Load failed: format mismatch! Line 1, field 4 (nw): 'nan' is not a number.",
+                 1},
         ReadCase{"infinite_width",
                  kYolo,
                  " ",
@@ -183,9 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kCorners,
                  ",",
                  std::string(300, 'p') + ",10,20,110,220",
-                 {},
-                 "Load failed: format mismatch!",
-                 1},
+                 {{10, 20, 100, 200, std::string(300, 'p')}}},
         ReadCase{"line_over_1023_characters",
                  kCorners,
                  ",",
@@ -193,11 +191,83 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "Load failed: line 2 is longer than 1023 characters!",
                  1},
-        ReadCase{"huge_coordinates_saturate",
+        ReadCase{"byte_order_mark_and_crlf",
+                 kYolo,
+                 " ",
+                 "\xEF\xBB\xBF"
+                 "2 0.5 0.5 0.25 0.25\r\n0 0.5 0.5 0.5 0.5\r\n",
+                 {{240, 180, 160, 120, "car"}, {160, 120, 320, 240, "person"}}},
+        ReadCase{"byte_order_mark_only_at_the_start",
+                 kYolo,
+                 " ",
+                 "0 0.5 0.5 0.5 0.5\n\xEF\xBB\xBF"
+                 "2 0.5 0.5 0.25 0.25\n",
+                 {},
+                 "Load failed: format mismatch! Line 2, field 1 (classid): '\xEF\xBB\xBF"
+                 "2' is "
+                 "not a number.",
+                 1},
+        ReadCase{
+            "numbers_keep_trailing_spaces", kCorners, ",", "p,1 ,2\t,6 ,7 ", {{1, 2, 5, 5, "p"}}},
+        ReadCase{"class_name_where_the_class_id_belongs",
+                 kYolo,
+                 " ",
+                 "car 0.5 0.5 0.2 0.2",
+                 {},
+                 "Load failed: format mismatch! Line 1, field 1 (classid): 'car' is not a number.",
+                 1},
+        ReadCase{"nul_bytes_inside_a_line",
+                 {"classid", "x1", "y1", "w", "h"},
+                 ",",
+                 "1,1,1,5,5\n" + std::string("4\0\0\0"
+                                             "0,1,1,5,5",
+                                             13),
+                 {},
+                 "Load failed: format mismatch! Line 2 holds a NUL byte.",
+                 1},
+        ReadCase{"exponent_in_an_integer",
+                 kCorners,
+                 ",",
+                 "p,1e308,0,5,5",
+                 {},
+                 "Load failed: format mismatch! Line 1, field 2 (x1): '1e308' is not a number.",
+                 1},
+        ReadCase{"hexadecimal_integer",
+                 kCorners,
+                 ",",
+                 "p,0x10,0,5,5",
+                 {},
+                 "Load failed: format mismatch! Line 1, field 2 (x1): '0x10' is not a number.",
+                 1},
+        ReadCase{"hexadecimal_fraction",
+                 kYolo,
+                 " ",
+                 "0 0x10 0.5 0.5 0.5",
+                 {},
+                 "Load failed: format mismatch! Line 1, field 2 (ncx): '0x10' is not a number.",
+                 1},
+        ReadCase{"empty_numeric_field",
+                 kCorners,
+                 ",",
+                 "p,,0,5,5",
+                 {},
+                 "Load failed: format mismatch! Line 1, field 2 (x1): '' is not a number.",
+                 1},
+        ReadCase{"right_edge_past_the_int_range",
+                 {"x1", "y1", "w", "h"},
+                 ",",
+                 "2147483647,0,2147483647,5",
+                 {},
+                 "Load failed: bbox out of range (x = 2147483647, y = 0, w = 2147483647, h = 5)",
+                 2},
+        ReadCase{"coordinates_past_the_int_range",
                  kCorners,
                  ",",
                  "p,-99999999999,0,99999999999,1",
-                 {{-2147483647 - 1, 0, 2147483647, 1, "p"}}}),
+                 {},
+                 "Load failed: format mismatch! Line 1, field 2 (x1): '-99999999999' is not a "
+                 "number.",
+                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextEngineTest, ALineOf1023CharactersIsRead) {
@@ -206,10 +276,11 @@ TEST(TextEngineTest, ALineOf1023CharactersIsRead) {
     const std::string head = ",1,2,3,4";
     const std::string label(1023 - head.size(), 'x');
     FrameGt frame;
-    // A line of 1023 characters is read; this one's label is longer than a field may be.
+    // A line of 1023 characters is read, its label as long as the line allows.
     std::istringstream in(label + head + "\r\n");
-    EXPECT_EQ(f.io.load_text_separate(in, format, frame), 1);
-    EXPECT_EQ(f.platform.last_message(), "Load failed: format mismatch!");
+    EXPECT_EQ(f.io.load_text_separate(in, format, frame), 0);
+    ASSERT_EQ(frame.count(), 1);
+    EXPECT_EQ(frame.box(0).label, label);
     // Leading spaces are no part of a field, so they may pad the line to its limit.
     const std::string pad(190, ' ');
     std::istringstream fits(std::string(255, 'y') + "," + pad + "1," + pad + "2," + pad + "3," +
@@ -498,7 +569,7 @@ TEST(TextMergedTest, SavingNamesImagesAndChecksTheFormat) {
 
     out.clear();
     EXPECT_EQ(f.io.save_text_merged(append_to(out), images, MediaKind::Video, {}, f.sequence), 1);
-    EXPECT_EQ(f.io.save_text_merged(append_to(out), f.add_format(kVideoTokens),
+    EXPECT_EQ(f.io.save_text_merged(append_to(out), f.add_format({"cname", "x1", "y1", "w", "h"}),
                                     MediaKind::SingleImage, {"a.jpg"}, f.sequence),
               1);
     EXPECT_EQ(f.io.save_text_merged(append_to(out), images, MediaKind::ImageFolder, {"a.jpg"},

@@ -288,6 +288,31 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "Load failed: invalid class id (7)",
                     2},
+        XmlReadCase{"coordinate_with_trailing_text",
+                    {},
+                    record(object("a",
+                                  "<xmin>10px</xmin><ymin>20</ymin><xmax>110</xmax>"
+                                  "<ymax>220</ymax>")),
+                    {},
+                    "Load failed: format mismatch! <xmin>: '10px' is not a number.",
+                    1},
+        XmlReadCase{"class_name_where_the_class_id_belongs",
+                    {"classid", "x1", "y1", "w", "h"},
+                    record("<object><classid>car</classid><bndbox><xmin>1</xmin><ymin>1</ymin>"
+                           "<width>5</width><height>5</height></bndbox></object>"),
+                    {},
+                    "Load failed: format mismatch! <classid>: 'car' is not a number.",
+                    1},
+        XmlReadCase{"fraction_in_hexadecimal",
+                    {"cname", "nx1", "ny1", "nw", "nh"},
+                    record(object("a",
+                                  "<xmin_normalized>0x1</xmin_normalized>"
+                                  "<ymin_normalized>0.1</ymin_normalized>"
+                                  "<width_normalized>0.5</width_normalized>"
+                                  "<height_normalized>0.5</height_normalized>")),
+                    {},
+                    "Load failed: format mismatch! <xmin_normalized>: '0x1' is not a number.",
+                    1},
         XmlReadCase{"plural_root",
                     {},
                     "<annotations>" + object("a", kCorners) + "</annotations>",

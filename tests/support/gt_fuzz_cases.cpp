@@ -32,6 +32,7 @@ const FormatChoice kFormats[] = {
     {{"iname", "cname", "nx2", "ny2", "ncx", "ncy"}, ",", true},
     {{"fn", "cname", "classid", "id", "x1", "y1", "w", "h"}, "\t", false},
     {{"iname", "cname", "x1", "y1", "w", "h"}, "", true},
+    {{"cname", "cname", "x1", "y1", "w", "h"}, ",", false},
 };
 
 bool stores_coordinates_directly(const GtFormat& format) {
@@ -80,18 +81,18 @@ struct Harness {
     Files input;
 };
 
-// Loads the input, saves what loaded, loads that and saves again: the two saves must agree
-// for formats that store the box as written. Every XML file written must load back; a text
-// file may not, when a class name holds the delimiter.
+// Loads the input, saves what loaded, loads that and saves again: every file written must load
+// back (a writer refuses what its reader would not take), and the two saves must agree for
+// formats that store the box as written.
 template <typename Load, typename Save>
-FuzzOutcome run(Harness& h, bool xml, Load&& load, Save&& save) {
+FuzzOutcome run(Harness& h, Load&& load, Save&& save) {
     FuzzOutcome outcome;
     outcome.load_result = load(h.input);
     if (outcome.load_result != kGtOk) return outcome;
     Files first(h.input.size());
     if (save(first) != kGtOk) return outcome;
     if (load(first) != kGtOk) {
-        outcome.stable = !xml;
+        outcome.stable = false;
         return outcome;
     }
     Files second(h.input.size());
@@ -128,7 +129,7 @@ FuzzOutcome fuzz_text_loaders(const std::uint8_t* data, std::size_t size) {
                        : h.io.save_text_separate(files[i], 0, i, h.sequence[i], "");
         });
     };
-    return run(h, false, load, save);
+    return run(h, load, save);
 }
 
 FuzzOutcome fuzz_xml_loaders(const std::uint8_t* data, std::size_t size) {
@@ -143,7 +144,7 @@ FuzzOutcome fuzz_xml_loaders(const std::uint8_t* data, std::size_t size) {
                                                "/m/", "m", "v.avi")
                         : h.io.save_xml_separate(files[0], 0, 0, h.sequence[0], "m", "f", "/m/f");
     };
-    return run(h, true, load, save);
+    return run(h, load, save);
 }
 
 }  // namespace velmora::testing
