@@ -43,6 +43,26 @@ TEST(SpatialKernelTest, UniformIsOneAndEpanechnikovFallsToZeroAtTheDiscEdge) {
     EXPECT_THROW(velmora::spatialKernel(1), cv::Exception);
 }
 
+// A side stretched over the table keeps the kernel centred: positions the same distance from
+// either end read mirror entries. Truncating the stretched position read every position a
+// little nearer the start, moving the weights' centre up to half an entry towards the far end.
+TEST(SpatialKernelTest, AStretchedSideReadsMirrorEntriesFromEitherEnd) {
+    for (const int length : {2, 3, 7, 30, 61, 80, 99, 100, 201, 250, 401, 512}) {
+        EXPECT_EQ(velmora::spatialKernelIndex(0, length), 0) << length;
+        EXPECT_EQ(velmora::spatialKernelIndex(length - 1, length), 200) << length;
+        for (int at = 0; at < length; ++at) {
+            ASSERT_EQ(velmora::spatialKernelIndex(at, length) +
+                          velmora::spatialKernelIndex(length - 1 - at, length),
+                      200)
+                << length << " " << at;
+        }
+    }
+    // 200 * 1 / 3 = 66.7 reads entry 67, not 66; 200 * 36 / 99 = 72.7 reads 73.
+    EXPECT_EQ(velmora::spatialKernelIndex(1, 4), 67);
+    EXPECT_EQ(velmora::spatialKernelIndex(36, 100), 73);
+    EXPECT_EQ(velmora::spatialKernelIndex(0, 1), 100);
+}
+
 TEST(ColorHistogramTest, QuantisesBlueGreenRedAndGrayPixels) {
     const struct {
         cv::Scalar colour;

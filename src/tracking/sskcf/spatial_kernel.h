@@ -14,10 +14,16 @@ enum SpatialKernelKind { kUniformKernel = 0, kEpanechnikovKernel = 2 };
 const zent::CTypedMatrix<double>& spatialKernel(int kind);
 
 // The kernel row (or column) for position `at` of a side `length` long stretched over the
-// table; a one-pixel side takes the table's centre.
+// table: the nearest table entry, mirrored about the middle so that positions at and
+// length - 1 - at get mirror entries (truncating would shift the weights' centre towards the
+// far end by up to half an entry, and with it every box the trackers score). A one-pixel side
+// takes the table's centre.
 inline int spatialKernelIndex(int at, int length) {
     const int last = kSpatialKernelSize - 1;
-    return length > 1 ? (last * at) / (length - 1) : last / 2;
+    if (length <= 1) return last / 2;
+    const int mirrored = length - 1 - at;
+    if (mirrored < at) return last - spatialKernelIndex(mirrored, length);
+    return (2 * last * at + length - 1) / (2 * (length - 1));
 }
 
 }  // namespace velmora
