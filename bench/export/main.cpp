@@ -47,11 +47,11 @@ int fourcc(const char* code) {
 
 // Ten boxes of different sizes and objects on every frame, drifting across the picture.
 void annotate(velmora::Workspace& ws) {
-    for (int frame = 0; frame < ws.sequence.size(); ++frame) {
+    for (int frame = 0; frame < ws.document.sequence().size(); ++frame) {
         for (int box = 0; box < kBoxesPerFrame; ++box) {
             const velmora::BoxRect rect{(box * 120 + frame) % 1100, 40 + box * 60, 40 + 15 * box,
                                         30 + 10 * box};
-            ws.sequence[frame].append_box(box, 0, -1, rect, box % 2 ? "person" : "car");
+            ws.document.sequence()[frame].append_box(box, 0, -1, rect, box % 2 ? "person" : "car");
         }
     }
 }

@@ -61,13 +61,13 @@ bool write_video(const std::string& path) {
 }
 
 void annotate(Workspace& ws) {
-    for (int i = 0; i < ws.sequence.size(); ++i) {
+    for (int i = 0; i < ws.document.sequence().size(); ++i) {
         for (int k = 0; k < kBoxesPerFrame; ++k) {
-            ws.sequence[i].append_box(k, 0, -1, {k * 6, k * 4, 5 + k, 4 + k},
-                                      k % 2 ? "car" : "person");
+            ws.document.sequence()[i].append_box(k, 0, -1, {k * 6, k * 4, 5 + k, 4 + k},
+                                                 k % 2 ? "car" : "person");
         }
     }
-    ws.unsaved = true;
+    ws.document.unsaved() = true;
 }
 
 std::string file_path(const Workspace& ws, const std::string& folder, int frame) {
@@ -77,9 +77,9 @@ std::string file_path(const Workspace& ws, const std::string& folder, int frame)
 
 void bare_save(const Workspace& ws, const std::string& folder) {
     std::string content;
-    for (int i = 0; i < ws.sequence.size(); ++i) {
+    for (int i = 0; i < ws.document.sequence().size(); ++i) {
         content.clear();
-        ws.gt_io.save_xml_separate(content, 0, i, ws.sequence[i], ws.media.folder_name,
+        ws.gt_io.save_xml_separate(content, 0, i, ws.document.sequence()[i], ws.media.folder_name,
                                    ws.media.file_name, ws.media.media_folder + ws.media.file_name);
         std::ofstream(file_path(ws, folder, i), std::ios::binary) << content;
     }
@@ -87,7 +87,7 @@ void bare_save(const Workspace& ws, const std::string& folder) {
 
 int bare_load(const Workspace& ws, const std::string& folder) {
     int boxes = 0;
-    for (int i = 0; i < ws.sequence.size(); ++i) {
+    for (int i = 0; i < ws.document.sequence().size(); ++i) {
         std::ifstream in(file_path(ws, folder, i), std::ios::binary);
         FrameGt frame;
         ws.gt_io.load_xml_separate(in, 0, frame);
@@ -115,7 +115,7 @@ int main() {
     ws.options.file_type = static_cast<int>(GtFileType::XmlSeparate);
     platform.media_path = video;
     velmora::run_panel_command(ws, velmora::kOpenVideo);
-    if (!ws.media.open || ws.sequence.size() != kFrameCount) {
+    if (!ws.media.open || ws.document.sequence().size() != kFrameCount) {
         std::fprintf(stderr, "cannot open the video\n");
         return 1;
     }
@@ -126,7 +126,7 @@ int main() {
     const double bare_save_ms = best_of_rounds([&] { bare_save(ws, bare); });
     platform.media_path = saved;
     const double save_as_ms = best_of_rounds([&] {
-        ws.unsaved = true;
+        ws.document.unsaved() = true;
         velmora::run_panel_command(ws, velmora::kGtSaveAs);
     });
 
@@ -136,18 +136,18 @@ int main() {
         best_of_rounds([&] { velmora::run_panel_command(ws, velmora::kGtLoad); });
     const int loaded_boxes = kFrameCount * kBoxesPerFrame;
     if (bare_boxes != loaded_boxes || !ws.gt_files.gt_loaded ||
-        ws.sequence[7].count() != kBoxesPerFrame) {
+        ws.document.sequence()[7].count() != kBoxesPerFrame) {
         std::fprintf(stderr, "the loads did not read every box\n");
         return 1;
     }
 
     const double save_changes_ms = best_of_rounds([&] {
         for (int i = 0; i < kFrameCount; i += 100)
-            ws.sequence[i].set_label(0, "dog");
-        ws.unsaved = true;
+            ws.document.sequence()[i].set_label(0, "dog");
+        ws.document.unsaved() = true;
         velmora::run_panel_command(ws, velmora::kGtSave);
     });
-    if (ws.unsaved) {
+    if (ws.document.unsaved()) {
         std::fprintf(stderr, "GT Save did not save\n");
         return 1;
     }

@@ -105,12 +105,12 @@ int main() {
     ws.media.open = true;
     ws.media.current_image = cv::Mat(frame_size, CV_8UC3);
     cv::randu(ws.media.current_image, cv::Scalar::all(0), cv::Scalar::all(256));
-    ws.sequence.resize(1);
+    ws.document.sequence().resize(1);
     ws.media.current_frame = 0;
     const char* labels[] = {"car", "person", "bus", "truck", "bike"};
     for (int i = 0; i < kBoxes; ++i) {
         const velmora::BoxRect rect{40 + (i % 10) * 185, 60 + (i / 10) * 200, 120, 90};
-        ws.sequence[0].append_box(i, i % 7 == 0, -1, rect, labels[i % 5]);
+        ws.document.sequence()[0].append_box(i, i % 7 == 0, -1, rect, labels[i % 5]);
     }
 
     cv::Mat copy_target;

@@ -69,7 +69,7 @@ class Session {
         ws_.worker.stop_worker();
         ws_.options.tracker_type = tracker_type;
         for (std::size_t i = 0; i < boxes.size(); ++i)
-            ws_.sequence[0].append_new(static_cast<int>(i), 0, -1, boxes[i], "object");
+            ws_.document.sequence()[0].append_new(static_cast<int>(i), 0, -1, boxes[i], "object");
     }
 
     // One pass; milliseconds.
@@ -80,7 +80,8 @@ class Session {
     }
 
     bool carried_every_box(int boxes) const {
-        return ws_.media.current_frame == kPasses && ws_.sequence[kPasses].count() == boxes;
+        return ws_.media.current_frame == kPasses &&
+               ws_.document.sequence()[kPasses].count() == boxes;
     }
 
   private:

@@ -21,6 +21,8 @@ class AutoIdTable {
     const std::vector<std::string>& labels() const { return labels_; }
     const std::vector<int>& counters() const { return counters_; }
 
+    friend bool operator==(const AutoIdTable&, const AutoIdTable&) = default;
+
   private:
     int find(const std::string& label) const;
 

@@ -75,6 +75,8 @@ class FrameGt {
     void mark_clean() { dirty_ = false; }
     void set_normalized(bool normalized) { normalized_ = normalized; }
 
+    friend bool operator==(const FrameGt&, const FrameGt&) = default;
+
   private:
     int append(GtBox box, double aspect, int tracker_slot);
     void erase_at(int index);

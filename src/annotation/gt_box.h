@@ -29,6 +29,7 @@ struct GtBox {
     // Carried here unchanged because its tracker lost the object; cleared when the user moves,
     // resizes or relabels the box. Shown in the view only: no file holds it.
     bool tracker_lost = false;
+    friend bool operator==(const GtBox&, const GtBox&) = default;
 };
 
 struct BoxRect {

@@ -5,7 +5,7 @@
 namespace velmora {
 
 bool GtSequence::keep_range(int first, int last) {
-    if (first < 0 || first > last || last >= size()) return false;
+    if (!valid_range(first, last)) return false;
     frames.erase(frames.begin() + last + 1, frames.end());
     frames.erase(frames.begin(), frames.begin() + first);
     return true;

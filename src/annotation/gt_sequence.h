@@ -19,8 +19,11 @@ class GtSequence {
     // New entries are default frames; surplus entries are dropped.
     void resize(int frame_count) { frames.resize(frame_count > 0 ? frame_count : 0); }
     void clear() { frames.clear(); }
+    bool valid_range(int first, int last) const {
+        return first >= 0 && first <= last && last < size();
+    }
     // Keeps frames first..last, which become frames 0..last - first; the others are dropped.
-    // False, and nothing changes, unless 0 <= first <= last < size().
+    // False, and nothing changes, unless the range is valid.
     bool keep_range(int first, int last);
 
     bool any_box() const;

@@ -68,37 +68,14 @@ void SelectedTrajectories::remove(int index) {
     if (index >= 0 && index < size()) items_.erase(items_.begin() + index);
 }
 
-void SelectedTrajectories::truncate_after(GtSequence& sequence, int frame, bool& unsaved) {
-    for (Trajectory& t : items_) {
-        if (!t.contains(frame)) continue;
-        for (int f = frame + 1; f <= t.last && f < sequence.size(); ++f) {
-            sequence[f].remove_by_label_id(t.label, t.id);
-            if (sequence[f].dirty()) unsaved = true;
-        }
-        t.last = frame;
-    }
+void SelectedTrajectories::cut_back(int index, int last) {
+    if (index >= 0 && index < size()) items_[index].last = last;
 }
 
-void SelectedTrajectories::relabel(GtSequence& sequence, int index, const std::string& label,
-                                   int id, int difficult, bool& unsaved) {
+void SelectedTrajectories::rename(int index, const std::string& label, int id) {
     if (index < 0 || index >= size()) return;
-    Trajectory& t = items_[index];
-    if (t.first >= 0 && t.last >= t.first) {
-        for (int f = t.first; f <= t.last && f < sequence.size(); ++f) {
-            FrameGt& frame = sequence[f];
-            for (int i = 0; i < frame.count(); ++i) {
-                const GtBox& box = frame.box(i);
-                if (box.id == t.id && box.label == t.label) {
-                    frame.set_label_id_difficult(i, label, id, difficult ? 1 : 0);
-                }
-            }
-            if (frame.dirty()) unsaved = true;
-        }
-    }
-    if (t.first >= 0 && t.last >= 0) {
-        t.label = label;
-        t.id = id;
-    }
+    items_[index].label = label;
+    items_[index].id = id;
 }
 
 }  // namespace velmora

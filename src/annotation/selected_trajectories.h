@@ -31,13 +31,10 @@ class SelectedTrajectories {
     void toggle(const GtSequence& sequence, int frame, int box_index);
     void remove(int index);
     void clear() { items_.clear(); }
-    // Cuts every trajectory containing `frame` back to it, deleting its later boxes.
-    // Sets `unsaved` when a visited frame is dirty.
-    void truncate_after(GtSequence& sequence, int frame, bool& unsaved);
-    // Gives every box of trajectory `index` a new label, id and difficult flag.
-    // Sets `unsaved` when a frame of the range is dirty.
-    void relabel(GtSequence& sequence, int index, const std::string& label, int id, int difficult,
-                 bool& unsaved);
+    // Trajectory `index` ends at `last` / takes another label and id; the boxes are edited
+    // apart (see trajectory_edits.h).
+    void cut_back(int index, int last);
+    void rename(int index, const std::string& label, int id);
 
   private:
     std::vector<Trajectory> items_;

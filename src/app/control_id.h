@@ -40,6 +40,8 @@ enum ControlId : int {
     kRenumberId = 1045,
     kRangeBegin = 1046,
     kRangeEnd = 1047,
+    kUndo = 1048,
+    kRedo = 1049,
 };
 
 }  // namespace velmora

@@ -12,7 +12,7 @@ bool run_exit_sequence(Workspace& ws, ExitTrigger trigger) {
         ws.panel.set_focus(kFrameSlider);
         return false;
     }
-    if (ws.unsaved) {
+    if (ws.document.unsaved()) {
         ws.modal_open = true;
         const bool exit = ws.platform.ask_ok_cancel("Exit program? There is unsaved changes.");
         ws.modal_open = false;

@@ -61,7 +61,7 @@ void install_frame(Workspace& ws, int frame, const cv::Mat& image) {
             ws.view.scroll_x = 0;
             ws.view.scroll_y = 0;
         }
-        FrameGt& gt = ws.sequence[frame];
+        FrameGt& gt = ws.document.bookkeeping()[frame];
         if (media.kind != MediaKind::Video) {
             gt.width = image.cols;
             gt.height = image.rows;
@@ -140,7 +140,8 @@ bool advance_frame(Workspace& ws) {
 
 std::string frame_title(const Workspace& ws, int frame) {
     const MediaState& media = ws.media;
-    const bool dirty = ws.sequence.contains(frame) && ws.sequence[frame].dirty();
+    const bool dirty =
+        ws.document.sequence().contains(frame) && ws.document.sequence()[frame].dirty();
     if (media.kind == MediaKind::Video) {
         char number[32];
         std::snprintf(number, sizeof number, dirty ? " (%08d*)" : " (%08d)", frame);
@@ -152,10 +153,17 @@ std::string frame_title(const Workspace& ws, int frame) {
     return media.window_name + "/" + name + (dirty ? "*" : "");
 }
 
+void refresh_history_buttons(Workspace& ws) {
+    const bool open = ws.media.open;
+    ws.panel.set_enabled(kGtSave, open && ws.document.unsaved());
+    ws.panel.set_enabled(kUndo, open && ws.document.can_undo());
+    ws.panel.set_enabled(kRedo, open && ws.document.can_redo());
+}
+
 void refresh_title(Workspace& ws) {
     const int frame = ws.media.current_frame;
-    if (!ws.media.open || !ws.sequence.contains(frame)) return;
-    ws.panel.set_enabled(kGtSave, ws.unsaved);
+    refresh_history_buttons(ws);
+    if (!ws.media.open || !ws.document.sequence().contains(frame)) return;
     ws.platform.image_window().set_title(frame_title(ws, frame));
 }
 

@@ -31,7 +31,9 @@ bool advance_frame(Workspace& ws);
 // for images, marked with "*" when the frame has unsaved changes.
 std::string frame_title(const Workspace& ws, int frame);
 
-// Rewrites the window title and the GT Save state after a change of ground truth.
+// Enables GT Save, Undo and Redo by the state of the annotation's history.
+void refresh_history_buttons(Workspace& ws);
+// Rewrites the window title and the history buttons after a change of ground truth.
 void refresh_title(Workspace& ws);
 
 // The frame slider moved to `position`: re-creates an image window the user closed and asks

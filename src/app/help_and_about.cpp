@@ -23,6 +23,8 @@ std::string help_text() {
            "\n"
            "Enter: apply tracking (selected trajectories or newly created boxes only)\n"
            "Ctrl+'s': save gt\n"
+           "Ctrl+'z': undo the last edit; Ctrl+'y' or Ctrl+Shift+'z': redo\n"
+           "*GT Load, opening media and Media Crop start a new history: they cannot be undone\n"
            "\n"
            "Project page: README.md in the Velmora source folder";
 }

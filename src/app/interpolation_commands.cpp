@@ -1,5 +1,6 @@
 #include "app/interpolation_commands.h"
 
+#include "annotation/document_edit.h"
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "app/workspace.h"
@@ -15,18 +16,16 @@ void show_interpolation_buttons(PanelModel& panel, bool interpolating) {
     panel.set_enabled(kEndInterpolate, interpolating);
 }
 
-// Appends the track's box to each frame of its run; true when a box was added.
-bool add_track_boxes(Workspace& ws) {
+// Appends the track's box to each frame of its run, as one edit.
+void add_track_boxes(Workspace& ws) {
     const InterpolationState& track = ws.interpolation;
-    bool added = false;
+    DocumentEdit edit(ws.document, EditKind::Interpolation, ws.media.current_frame);
     for (std::size_t i = 0; i < track.interpolated_frames.size(); ++i) {
         const int frame = track.interpolated_frames[i];
-        if (!ws.sequence.contains(frame)) continue;
-        const int index = ws.sequence[frame].append_box(track.id, track.difficult ? 1 : 0, -1,
-                                                        track.interpolated_boxes[i], track.label);
-        added = added || index >= 0;
+        if (!edit.sequence().contains(frame)) continue;
+        edit.frame(frame).append_box(track.id, track.difficult ? 1 : 0, -1,
+                                     track.interpolated_boxes[i], track.label);
     }
-    return added;
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ void begin_interpolate(Workspace& ws) {
         const auto lock = lock_view_on_ui_thread(ws);
         ws.interpolation.begin();
         show_interpolation_buttons(ws.panel, true);
-        ws.selected_trajectories.clear();
+        ws.document.selection().clear();
         draw_frame(ws, ws.media.current_frame, false);
     }
     ws.panel.set_focus(kFrameSlider);
@@ -47,7 +46,7 @@ void end_interpolate(Workspace& ws) {
     if (ws.interpolation.interpolation_mode) {
         const auto lock = lock_view_on_ui_thread(ws);
         ws.interpolation.recompute();
-        if (add_track_boxes(ws)) ws.unsaved = true;
+        add_track_boxes(ws);
         ws.interpolation.interpolation_mode = false;
         show_interpolation_buttons(ws.panel, false);
         refresh_title(ws);

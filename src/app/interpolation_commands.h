@@ -13,7 +13,7 @@ struct Workspace;
 void begin_interpolate(Workspace& ws);
 // "End\nInterpolate": appends one box per frame from the first to the last keyframe, with
 // the track's label, ID and difficult flag, to the boxes the frames already hold, and leaves
-// interpolation mode. Without keyframes nothing is added and `unsaved` stays as it was.
+// interpolation mode. Without keyframes nothing is added and no edit is recorded.
 void end_interpolate(Workspace& ws);
 
 }  // namespace velmora

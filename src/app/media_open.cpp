@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "annotation/document_edit.h"
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "app/image_window_setup.h"
@@ -28,7 +29,7 @@ constexpr const char* kMediaFilter =
     "*.qt;*.flv;*.swf;*.ogg;*.bmp;*.dib;*.jpeg;*.jpg;*.png;*.tiff;*.tif;*.pbm;*.pgm;*.ppm;*.pxm;"
     "*.pnm;*.hdr;*.pic;*.sr;*.ras|All Files (*.*)|*.*|";
 
-// Buttons that need open media; GT Save follows the unsaved state instead.
+// Buttons that need open media; GT Save, Undo and Redo follow the history instead.
 constexpr int kMediaButtons[] = {kGtLoad,       kGtSaveAs, kGtClear, kSaveAsVideo,
                                  kSaveAsImages, kSetBegin, kSetEnd,  kMediaCrop};
 
@@ -37,7 +38,7 @@ void close_previous_media(Workspace& ws) {
     reset_workspace(ws);
     for (int id : kMediaButtons)
         ws.panel.set_enabled(id, false);
-    ws.panel.set_enabled(kGtSave, false);
+    refresh_history_buttons(ws);
     ws.panel.set_enabled(kFrameSlider, false);
 }
 
@@ -51,7 +52,7 @@ void end_failed_open(Workspace& ws) {
 void set_first_frame_facts(Workspace& ws, const cv::Mat& image) {
     ws.media.image_width = image.cols;
     ws.media.image_height = image.rows;
-    FrameGt& first = ws.sequence[0];
+    FrameGt& first = ws.document.bookkeeping()[0];
     first.width = image.cols;
     first.height = image.rows;
     first.depth = image.channels();
@@ -63,7 +64,7 @@ bool open_single_image(Workspace& ws, const MediaPath& path) {
     media.image_names = {path.file_name};
     media.frame_count = 1;
     media.current_frame = 0;
-    ws.sequence.resize(1);
+    DocumentReload(ws.document).sequence().resize(1);
     media.current_image = read_image(media.media_folder + path.file_name);
     if (media.current_image.empty()) {
         message_box(ws, "Failed: can't open %s", path.file_name.c_str());
@@ -99,11 +100,14 @@ bool open_video_file(Workspace& ws, const std::string& full_path, const MediaPat
     media.image_height = media.current_image.rows;
     media.frame_count = frame_count;
     media.current_frame = 0;
-    ws.sequence.resize(media.frame_count);
-    for (FrameGt& frame : ws.sequence.frames) {
-        frame.width = media.image_width;
-        frame.height = media.image_height;
-        frame.depth = media.current_image.channels();
+    {
+        DocumentReload reload(ws.document);
+        reload.sequence().resize(media.frame_count);
+        for (FrameGt& frame : reload.sequence().frames) {
+            frame.width = media.image_width;
+            frame.height = media.image_height;
+            frame.depth = media.current_image.channels();
+        }
     }
     media.kind = MediaKind::Video;
     return true;
@@ -202,8 +206,11 @@ void open_image_folder(Workspace& ws) {
         return;
     }
     std::sort(media.image_names.begin(), media.image_names.end(), natural_less);
-    ws.sequence.clear();
-    ws.sequence.resize(media.frame_count);
+    {
+        DocumentReload reload(ws.document);
+        reload.sequence().clear();
+        reload.sequence().resize(media.frame_count);
+    }
     media.current_image = read_image(media.media_folder + media.image_names[0]);
     if (media.current_image.empty()) {
         message_box(ws, "Error: invalid image file (%s)", media.image_names[0].c_str());

@@ -59,7 +59,7 @@ bool ask_modally(Workspace& ws, const std::string& question) {
 }
 
 bool may_discard_unsaved(Workspace& ws) {
-    return !ws.unsaved || ask_modally(ws, "There is unsaved changes. Discard them?");
+    return !ws.document.unsaved() || ask_modally(ws, "There is unsaved changes. Discard them?");
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include "app/exit_sequence.h"
 #include "app/frame_navigation.h"
 #include "app/help_and_about.h"
+#include "app/history_commands.h"
 #include "app/interpolation_commands.h"
 #include "app/media_open.h"
 #include "app/workspace.h"
@@ -117,6 +118,12 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
         case kRenumberId:
             renumber_ids(ws);
             return_focus(ws);
+            break;
+        case kUndo:
+            undo_edit(ws);
+            break;
+        case kRedo:
+            redo_edit(ws);
             break;
         case kSaveSettings:
             save_user_settings(ws);

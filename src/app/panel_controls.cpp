@@ -31,6 +31,8 @@ constexpr ControlRow kControls[] = {
     {kGtSave, K::PushButton, "GT Save", "", false},
     {kLabelCombo, K::EditableCombo, "", "Label", true},
     {kRenumberId, K::PushButton, "Renumber\nID", "", true},
+    {kUndo, K::PushButton, "Undo", "", false},
+    {kRedo, K::PushButton, "Redo", "", false},
     {kLabelModeBox, K::RadioButton, "Box", "", true},
     {kLabelModeBoxLabel, K::RadioButton, "Box+Label", "", true},
     {kLabelModeAutoId, K::RadioButton, "Box+Label+AutoID", "", true},

@@ -1,5 +1,6 @@
 #include "app/reset_workspace.h"
 
+#include "annotation/document_edit.h"
 #include "app/control_id.h"
 #include "app/workspace.h"
 
@@ -10,7 +11,7 @@ void reset_interaction(Workspace& ws) {
     ws.interpolation = InterpolationState{};
     ws.panel.set_enabled(kBeginInterpolate, true);
     ws.panel.set_enabled(kEndInterpolate, false);
-    ws.selected_trajectories.clear();
+    ws.document.selection().clear();
     ws.panel.set_text(kPointerPosition, "");
     ws.panel.set_text(kBoxRectangle, "");
     ws.last_tracked_frame = -1;
@@ -33,10 +34,13 @@ void reset_workspace(Workspace& ws) {
     ws.panel.set_text(kRangeBegin, "-1");
     ws.panel.set_text(kRangeEnd, "-1");
     media.crop_offset = 0;
-    ws.sequence.clear();
-    ws.auto_ids.clear();
+    {
+        DocumentReload reload(ws.document);
+        reload.sequence().clear();
+        reload.auto_ids().clear();
+        reload.selection().clear();
+    }
     ws.gt_files = GtFileState{};
-    ws.unsaved = false;
     media.media_folder.clear();
     media.folder_name.clear();
     media.file_name.clear();

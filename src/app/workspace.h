@@ -5,10 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "annotation/auto_id_table.h"
-#include "annotation/gt_sequence.h"
+#include "annotation/annotation_document.h"
 #include "annotation/interpolation_state.h"
-#include "annotation/selected_trajectories.h"
 #include "app/gt_file_state.h"
 #include "app/media_state.h"
 #include "app/panel_model.h"
@@ -36,14 +34,15 @@ namespace velmora {
 // lock try-locked while it serves its pending work (`lock_view_on_ui_thread`).
 //
 // Who owns what:
-// - `sequence`, `auto_ids`, `selected_trajectories`, `interpolation`, `interaction`, `view`,
+// - `document`, `interpolation`, `interaction`, `view`,
 //   `trackers`, `last_tracked_frame` and `media.current_image`: the worker under the view
 //   lock; the UI thread as above. `editor` runs on the worker only.
 // - `media` apart from the current frame and image, `gt_files`, `config`, `colors`,
 //   `range_begin`, `range_end`, the settings file names: the UI thread, written while the
 //   worker is stopped or paused (opening media, crop, configuration re-reads at an export).
 // - `panel` locks itself; `platform` says per call which thread may use it.
-// - `unsaved`, `media.current_frame`, the options the worker reads and the busy flags are
+// - `document.unsaved()`, `media.current_frame`, the options the worker reads and the busy flags
+// are
 //   atomic: written on one thread, read on the other.
 struct Workspace {
     static constexpr int kTrackerSlots = 100;
@@ -64,10 +63,7 @@ struct Workspace {
     PanelOptions options;
 
     MediaState media;
-    GtSequence sequence;
-    AutoIdTable auto_ids;
-    SelectedTrajectories selected_trajectories;
-    std::atomic<bool> unsaved{false};
+    AnnotationDocument document;
     GtFileState gt_files;
 
     ViewState view;

@@ -41,8 +41,9 @@ class ExportSession {
 
 std::vector<int> frames_to_export(const Workspace& ws) {
     std::vector<int> frames;
-    for (int i = 0; i < ws.media.frame_count && i < ws.sequence.size(); ++i) {
-        if (!ws.options.labeled_frames_only || !ws.sequence[i].empty()) frames.push_back(i);
+    for (int i = 0; i < ws.media.frame_count && i < ws.document.sequence().size(); ++i) {
+        if (!ws.options.labeled_frames_only || !ws.document.sequence()[i].empty())
+            frames.push_back(i);
     }
     return frames;
 }
@@ -72,7 +73,7 @@ bool begin_export_command(Workspace& ws) {
     ws.options.labeled_frames_only = ws.panel.checked(kLabeledFramesOnly);
     ws.options.box_drawing_mode =
         ws.panel.selected_data(kBoxDrawingCombo, ws.options.box_drawing_mode);
-    return ws.media.open && ws.sequence.size() > 0 && !ws.busy_export && !ws.busy_gt;
+    return ws.media.open && ws.document.sequence().size() > 0 && !ws.busy_export && !ws.busy_gt;
 }
 
 void export_frames(Workspace& ws, const std::string& progress_text, const ExportedFrameSink& sink) {
@@ -86,8 +87,9 @@ void export_frames(Workspace& ws, const std::string& progress_text, const Export
         const FrameRead read = read_media_frame(ws.media, frame, image);
         if (read == FrameRead::Failed) break;
         if (read == FrameRead::Read) {
-            draw_export_annotations(image, ws.sequence[frame], ws.options.box_drawing_mode,
-                                    ws.colors, ws.config.box_line_width);
+            draw_export_annotations(image, ws.document.sequence()[frame],
+                                    ws.options.box_drawing_mode, ws.colors,
+                                    ws.config.box_line_width);
             if (!sink(frame, image)) break;
         }
         if (progress && !progress->update(static_cast<long long>(done) + 1)) break;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "annotation/document_edit.h"
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "app/workspace.h"
@@ -38,8 +39,14 @@ std::optional<KeptRange> kept_range(Workspace& ws) {
 // False, and nothing changes, for a range outside the media.
 bool narrow_media(Workspace& ws, const KeptRange& range) {
     MediaState& media = ws.media;
-    if (range.last >= media.frame_count || !ws.sequence.keep_range(range.first, range.last)) {
+    if (range.last >= media.frame_count ||
+        !ws.document.sequence().valid_range(range.first, range.last)) {
         return false;
+    }
+    {
+        // The edits of the history name frames by numbers that now name others.
+        DocumentReload reload(ws.document);
+        reload.sequence().keep_range(range.first, range.last);
     }
     if (media.kind == MediaKind::Video) {
         media.crop_offset += range.first;
@@ -50,7 +57,6 @@ bool narrow_media(Workspace& ws, const KeptRange& range) {
     }
     media.frame_count = range.last - range.first + 1;
     media.current_frame = 0;
-    ws.unsaved = ws.sequence.any_dirty();
     return true;
 }
 
@@ -59,7 +65,7 @@ bool narrow_media(Workspace& ws, const KeptRange& range) {
 // are dropped. The files the ground truth came from no longer match it, so the next GT Save
 // asks where to write instead of overwriting them.
 void forget_frame_numbers(Workspace& ws) {
-    ws.selected_trajectories.clear();
+    ws.document.selection().clear();
     ws.interaction = InteractionState{};
     ws.last_tracked_frame = -1;
     ws.worker.clear_requests();

@@ -83,7 +83,7 @@ void save_as_video(Workspace& ws) {
     const double rate =
         export_frame_rate(media.kind, capture_property(ws.media.capture, cv::CAP_PROP_FPS),
                           ws.config.export_video_fps);
-    const cv::Size size(ws.sequence[0].width, ws.sequence[0].height);
+    const cv::Size size(ws.document.sequence()[0].width, ws.document.sequence()[0].height);
     cv::VideoWriter writer;
     if (!open_export_writer(writer, *chosen, ws.config.export_video_codec, rate, size)) {
         message_box(ws, "Save failed: cannot create %s", chosen->c_str());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "annotation/document_edit.h"
 #include "app/frame_navigation.h"
 #include "app/message_box.h"
 #include "app/modal_picker.h"
@@ -36,7 +37,7 @@ struct LoadedGt {
 // A sequence to load into: the frames' image facts of the current one, no boxes.
 GtSequence blank_like(Workspace& ws) {
     const auto lock = lock_view_on_ui_thread(ws);
-    const GtSequence& current = ws.sequence;
+    const GtSequence& current = ws.document.sequence();
     GtSequence blank;
     blank.resize(current.size());
     for (int i = 0; i < current.size(); ++i) {
@@ -127,7 +128,16 @@ bool load_merged_file(Workspace& ws, const GtCommandSetup& setup, std::ifstream&
 // Puts what was loaded in place of the current ground truth.
 void install(Workspace& ws, const GtCommandSetup& setup, LoadedGt&& loaded) {
     const WorkerPause pause(ws.worker);
-    ws.sequence.frames.swap(loaded.sequence.frames);
+    {
+        // A load starts a new history: its edits named boxes that are gone now.
+        DocumentReload reload(ws.document);
+        reload.sequence().frames.swap(loaded.sequence.frames);
+        for (FrameGt& frame : reload.sequence().frames) {
+            frame.mark_clean();
+            frame.resolve_normalized();
+        }
+        reload.auto_ids().rebuild(reload.sequence());
+    }
     ws.gt_files.gt_folder = std::move(loaded.gt_folder);
     ws.gt_files.merged_gt_path = std::move(loaded.merged_gt_path);
     finish_gt_load(ws, setup.format_index, setup.file_type);
@@ -198,17 +208,11 @@ bool auto_load_gt(Workspace& ws) {
 
 void finish_gt_load(Workspace& ws, int format_index, GtFileType file_type) {
     reset_interaction(ws);
-    for (FrameGt& frame : ws.sequence.frames) {
-        frame.mark_clean();
-        frame.resolve_normalized();
-    }
     GtFileState& files = ws.gt_files;
     files.gt_format_index = format_index;
     files.gt_file_type = static_cast<int>(file_type);
     files.gt_loaded = true;
     files.gt_saved = false;
-    ws.unsaved = false;
-    ws.auto_ids.rebuild(ws.sequence);
     refresh_title(ws);
     std::lock_guard lock(ws.worker.view_lock());
     draw_frame(ws, ws.media.current_frame, false);

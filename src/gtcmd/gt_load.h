@@ -15,9 +15,9 @@ void gt_load(Workspace& ws);
 // media's folder. True when something was loaded; silent when nothing is there.
 bool auto_load_gt(Workspace& ws);
 
-// What every successful load ends with: clean frames in pixel coordinates where the size is
-// known, the format and kind recorded for GT Save, fresh AutoIDs, and the frame redrawn.
-// Runs with the view worker paused.
+// What every successful load ends with once the loaded frames are in place (clean, in pixel
+// coordinates where the size is known, with fresh AutoIDs and a new history): the format and
+// kind recorded for GT Save and the frame redrawn. Runs with the view worker paused.
 void finish_gt_load(Workspace& ws, int format_index, GtFileType file_type);
 
 }  // namespace velmora

@@ -37,7 +37,7 @@ const std::string& record_file_name(const MediaState& media, int frame) {
 
 void assign_class_ids_for(Workspace& ws, const GtCommandSetup& setup) {
     if (setup.format->has(FormatSpecifier::Classid)) {
-        assign_class_ids(ws.sequence, setup.format->classes);
+        assign_class_ids(ws.document.bookkeeping(), setup.format->classes);
     }
 }
 
@@ -62,7 +62,7 @@ bool stage_file(const Workspace& ws, StagedFiles& files, const std::string& path
 bool stage_frame(const Workspace& ws, const GtCommandSetup& setup, int frame,
                  const std::string& path, StagedFiles& files, std::string& content) {
     const MediaState& media = ws.media;
-    const FrameGt& gt = ws.sequence[frame];
+    const FrameGt& gt = ws.document.sequence()[frame];
     const std::string& file_name = record_file_name(media, frame);
     content.clear();
     const int result =
@@ -87,11 +87,12 @@ bool stage_merged(const Workspace& ws, const GtCommandSetup& setup, const std::s
             return sink(piece);
         };
         const int result =
-            setup.xml() ? ws.gt_io.save_xml_merged(
-                              counted, setup.format_index, media.kind, media.image_names,
-                              ws.sequence, media.media_folder, media.folder_name, media.file_name)
-                        : ws.gt_io.save_text_merged(counted, setup.format_index, media.kind,
-                                                    media.image_names, ws.sequence);
+            setup.xml()
+                ? ws.gt_io.save_xml_merged(counted, setup.format_index, media.kind,
+                                           media.image_names, ws.document.sequence(),
+                                           media.media_folder, media.folder_name, media.file_name)
+                : ws.gt_io.save_text_merged(counted, setup.format_index, media.kind,
+                                            media.image_names, ws.document.sequence());
         return result == kGtOk;
     });
     if (!added) report_staging_failure(ws, files, path);
@@ -116,7 +117,7 @@ bool delete_frame_files(Workspace& ws, const std::string& folder, const std::vec
             ws.gt_io.report_gt_error("Save failed: cannot delete %s", path.c_str());
             return false;
         }
-        ws.sequence[i].mark_clean();
+        ws.document.bookkeeping()[i].mark_clean();
     }
     return true;
 }
@@ -135,15 +136,15 @@ void save_as_separate(Workspace& ws, const GtCommandSetup& setup) {
     std::optional<std::string> classes_list;
     if (!classes_list_for(ws, setup, target, classes_list)) return;
     {
-        GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.sequence.size());
+        GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.document.sequence().size());
         assign_class_ids_for(ws, setup);
         StagedFiles files;
         std::string content;
         // Frames without boxes whose files from an earlier save would bring old boxes back.
         std::vector<int> emptied;
-        for (int i = 0; i < ws.sequence.size(); ++i) {
+        for (int i = 0; i < ws.document.sequence().size(); ++i) {
             busy.progress(i);
-            if (ws.sequence[i].empty()) {
+            if (ws.document.sequence()[i].empty()) {
                 if (file_at(frame_file_path(ws, target, i, setup.file_type))) emptied.push_back(i);
                 continue;
             }
@@ -173,8 +174,9 @@ void save_as_merged(Workspace& ws, const GtCommandSetup& setup) {
         GtBusyScope busy(ws, ws.busy_export, kSavingText, 0);
         assign_class_ids_for(ws, setup);
         if (image_media(ws)) {
-            for (int i = 0; i < ws.sequence.size(); ++i) {
-                if (!ws.sequence[i].empty() && !ensure_image_size(ws, setup.format_index, i)) {
+            for (int i = 0; i < ws.document.sequence().size(); ++i) {
+                if (!ws.document.sequence()[i].empty() &&
+                    !ensure_image_size(ws, setup.format_index, i)) {
                     return;
                 }
             }
@@ -193,16 +195,16 @@ bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
     const std::string& folder = ws.gt_files.gt_folder;
     std::vector<int> written;
     std::vector<int> emptied;
-    GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.sequence.size());
+    GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.document.sequence().size());
     assign_class_ids_for(ws, setup);
     StagedFiles files;
     std::string content;
-    for (int i = 0; i < ws.sequence.size(); ++i) {
+    for (int i = 0; i < ws.document.sequence().size(); ++i) {
         busy.progress(i);
-        if (!ws.sequence[i].dirty()) continue;
+        if (!ws.document.sequence()[i].dirty()) continue;
         const std::string path = frame_file_path(ws, folder, i, setup.file_type);
         if (path.empty()) continue;
-        if (ws.sequence[i].empty()) {
+        if (ws.document.sequence()[i].empty()) {
             emptied.push_back(i);
         } else if (stage_frame(ws, setup, i, path, files, content)) {
             written.push_back(i);
@@ -212,7 +214,7 @@ bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
     }
     if (!commit(ws, files)) return false;
     for (int i : written)
-        ws.sequence[i].mark_clean();
+        ws.document.bookkeeping()[i].mark_clean();
     return delete_frame_files(ws, folder, emptied, setup.file_type);
 }
 
@@ -248,7 +250,7 @@ void gt_save(Workspace& ws) {
         gt_save_as(ws);
         return;
     }
-    if (!ws.unsaved || ws.sequence.size() == 0) return;
+    if (!ws.document.unsaved() || ws.document.sequence().size() == 0) return;
     const std::optional<GtCommandSetup> setup = start_gt_command(ws, false);
     if (!setup) return;
     const WrittenFrames written = setup->separate() ? WrittenFrames::Dirty : WrittenFrames::All;
@@ -261,9 +263,7 @@ void gt_save(Workspace& ws) {
 }
 
 void finish_gt_save(Workspace& ws, bool save_as) {
-    for (FrameGt& frame : ws.sequence.frames)
-        frame.mark_clean();
-    ws.unsaved = false;
+    ws.document.mark_saved();
     ws.gt_files.gt_saved = true;
     if (save_as) {
         ws.gt_files.gt_format_index = ws.options.format_index;
@@ -273,7 +273,7 @@ void finish_gt_save(Workspace& ws, bool save_as) {
 }
 
 bool ensure_image_size(Workspace& ws, int format_index, int frame) {
-    FrameGt& gt = ws.sequence[frame];
+    FrameGt& gt = ws.document.bookkeeping()[frame];
     if (gt.width >= 1 && gt.height >= 1) return true;
     const GtFormat* format = ws.gt_io.format_at(format_index);
     if (format == nullptr) return false;

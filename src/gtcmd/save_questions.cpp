@@ -22,7 +22,7 @@ struct SaveFindings {
 
 SaveFindings find_losses(Workspace& ws, const GtCommandSetup& setup, WrittenFrames frames) {
     const auto lock = lock_view_on_ui_thread(ws);
-    const GtSequence& sequence = ws.sequence;
+    const GtSequence& sequence = ws.document.sequence();
     SaveFindings found;
     found.labels_without_class_id = labels_without_class_id(sequence, *setup.format, frames);
     if (setup.separate()) {

@@ -1,5 +1,6 @@
 #include "range/gt_clear.h"
 
+#include "annotation/document_edit.h"
 #include "app/frame_navigation.h"
 #include "app/workspace.h"
 #include "range/frame_range.h"
@@ -16,10 +17,12 @@ void gt_clear(Workspace& ws) {
     ws.busy_gt = true;
     {
         const WorkerPause pause(ws.worker);
-        for (int frame = begin; frame <= end && ws.sequence.contains(frame); ++frame) {
-            ws.sequence[frame].clear_boxes();
+        {
+            DocumentEdit edit(ws.document, EditKind::ClearRange, ws.media.current_frame);
+            for (int frame = begin; frame <= end && edit.sequence().contains(frame); ++frame) {
+                edit.frame(frame).clear_boxes();
+            }
         }
-        ws.unsaved = true;
         ws.busy_gt = false;
         forget_range(ws);
         load_frame(ws, ws.media.current_frame, false);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "annotation/document_edit.h"
 #include "app/frame_navigation.h"
 #include "app/workspace.h"
 #include "range/frame_range.h"
@@ -12,7 +13,8 @@
 
 namespace velmora {
 
-bool renumber_sequence_ids(GtSequence& sequence) {
+bool renumber_sequence_ids(DocumentEdit& edit) {
+    const GtSequence& sequence = edit.sequence();
     // Per label, the IDs in use in ascending order.
     std::unordered_map<std::string, std::vector<int>> ids_of;
     for (const FrameGt& frame : sequence.frames) {
@@ -24,7 +26,8 @@ bool renumber_sequence_ids(GtSequence& sequence) {
         }
     }
     bool changed = false;
-    for (FrameGt& frame : sequence.frames) {
+    for (int f = 0; f < sequence.size(); ++f) {
+        const FrameGt& frame = sequence[f];
         for (int k = 0; k < frame.count(); ++k) {
             const GtBox& box = frame.box(k);
             if (box.id < 0) continue;
@@ -32,7 +35,7 @@ bool renumber_sequence_ids(GtSequence& sequence) {
             const int renumbered =
                 static_cast<int>(std::lower_bound(ids.begin(), ids.end(), box.id) - ids.begin());
             if (renumbered == box.id) continue;
-            frame.set_label_id_difficult(k, box.label, renumbered, box.difficult);
+            edit.frame(f).set_label_id_difficult(k, box.label, renumbered, box.difficult);
             changed = true;
         }
     }
@@ -45,13 +48,13 @@ void renumber_ids(Workspace& ws) {
     ws.busy_gt = true;
     {
         const WorkerPause pause(ws.worker);
-        const bool changed = renumber_sequence_ids(ws.sequence);
-        ws.auto_ids.rebuild(ws.sequence);
-        if (changed) {
+        {
+            DocumentEdit edit(ws.document, EditKind::RenumberIds, ws.media.current_frame);
+            const bool changed = renumber_sequence_ids(edit);
+            edit.auto_ids().rebuild(edit.sequence());
             // A selection names trajectories by label and ID; the old IDs now name other
             // objects.
-            ws.selected_trajectories.clear();
-            ws.unsaved = true;
+            if (changed) edit.selection().clear();
         }
         ws.busy_gt = false;
         load_frame(ws, ws.media.current_frame, false);

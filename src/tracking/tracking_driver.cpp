@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "annotation/trajectory_edits.h"
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "app/message_box.h"
@@ -47,18 +48,18 @@ class WaitCursor {
 bool pass_refused(const Workspace& ws) {
     const MediaState& media = ws.media;
     return !media.open || media.current_frame >= media.frame_count - 1 ||
-           !ws.sequence.contains(media.current_frame + 1) || ws.tracking_busy || ws.busy_gt ||
-           ws.busy_export || ws.label_dialog_open || ws.modal_open || ws.displaying;
+           !ws.document.sequence().contains(media.current_frame + 1) || ws.tracking_busy ||
+           ws.busy_gt || ws.busy_export || ws.label_dialog_open || ws.modal_open || ws.displaying;
 }
 
 // The boxes of `frame` to track, in box order: the members of the selected trajectories
 // covering it, or else the new boxes.
 std::vector<int> boxes_to_track(const Workspace& ws, int frame) {
-    if (ws.selected_trajectories.any_active(frame)) {
-        return ws.selected_trajectories.member_boxes(ws.sequence, frame);
+    if (ws.document.selection().any_active(frame)) {
+        return ws.document.selection().member_boxes(ws.document.sequence(), frame);
     }
     std::vector<int> chosen;
-    const FrameGt& gt = ws.sequence[frame];
+    const FrameGt& gt = ws.document.sequence()[frame];
     for (int i = 0; i < gt.count(); ++i) {
         if (gt.box(i).is_new) chosen.push_back(i);
     }
@@ -182,10 +183,10 @@ void run_pass(Workspace& ws, TrackingExecution execution) {
         message_box(ws, "Number of boxes exceeds the tracking limit (%d)!", kSlots);
         return;
     }
-    bool truncated_dirty = false;
-    ws.selected_trajectories.truncate_after(ws.sequence, frame, truncated_dirty);
-    if (truncated_dirty) ws.unsaved = true;
-    ws.selected_trajectories.clear();
+    // The whole pass is one edit: the cut-back trajectories and the carried boxes.
+    DocumentEdit edit(ws.document, EditKind::TrackingPass, frame);
+    truncate_selected_after(edit, frame);
+    edit.selection().clear();
 
     if (chosen.empty()) {
         if (!advance_frame(ws)) return;
@@ -194,7 +195,7 @@ void run_pass(Workspace& ws, TrackingExecution execution) {
         return;
     }
 
-    FrameGt& current = ws.sequence[frame];
+    FrameGt& current = edit.frame(frame);
     start_trackers(ws, current, chosen, execution);
     const cv::Size size_before = ws.media.current_image.size();
     if (advance_frame(ws)) {
@@ -204,12 +205,12 @@ void run_pass(Workspace& ws, TrackingExecution execution) {
         } else {
             const WaitCursor wait(ws.platform);
             ws.last_tracked_frame = frame + 1;
-            carry_boxes(ws, current, ws.sequence[frame + 1], chosen, execution);
+            carry_boxes(ws, current, edit.frame(frame + 1), chosen, execution);
         }
     }
 
+    edit.finish();
     const int shown = ws.media.current_frame;
-    if (ws.sequence[shown].dirty()) ws.unsaved = true;
     refresh_title(ws);
     draw_frame(ws, shown, true);
 }

@@ -140,7 +140,7 @@ void BoxEditor::left_release(const ViewEvent& event, cv::Point window, cv::Point
             const int m = ws_.config.min_object_size;
             const cv::Point span = point - state.press_point;
             if (state.grab == kGrabNone && (std::abs(span.x) >= m || std::abs(span.y) >= m)) {
-                ws_.selected_trajectories.clear();
+                ws_.document.selection().clear();
             }
             show_rectangle(ws_, target().commit(ws_, static_cast<GrabCode>(state.grab),
                                                 state.grabbed_box, state.press_point, point));

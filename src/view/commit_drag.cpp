@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "annotation/document_edit.h"
 #include "app/frame_navigation.h"
 #include "app/workspace.h"
 #include "view/frame_drawing.h"
@@ -12,14 +13,16 @@ namespace velmora {
 
 namespace {
 
-void create_box(Workspace& ws, FrameGt& frame, BoxRect rect) {
+void create_box(Workspace& ws, int current, BoxRect rect) {
     const int m = ws.config.min_object_size;
     if (rect.w < m && rect.h < m) return;
     rect.w = std::max(rect.w, m);
     rect.h = std::max(rect.h, m);
+    DocumentEdit edit(ws.document, EditKind::AddBox, current);
+    FrameGt& frame = edit.frame(current);
     if (ws.options.single_object) frame.clear_boxes();
     const int index = frame.append_new(-1, 0, -1, rect, "");
-    label_new_box(ws, index);
+    label_new_box(ws, edit, index);
 }
 
 }  // namespace
@@ -27,15 +30,14 @@ void create_box(Workspace& ws, FrameGt& frame, BoxRect rect) {
 BoxRect commit_drag(Workspace& ws, GrabCode grab, int box, cv::Point press, cv::Point release) {
     const int current = ws.media.current_frame;
     const BoxRect rect = drag_rect(ws, current, grab, box, press, release);
-    if (!ws.sequence.contains(current)) return rect;
-    FrameGt& frame = ws.sequence[current];
+    if (!ws.document.sequence().contains(current)) return rect;
     if (grab == kGrabNone) {
-        create_box(ws, frame, rect);
+        create_box(ws, current, rect);
     } else {
         // set_rect refuses a box index the frame no longer has and an empty rectangle.
-        frame.set_rect(box, rect, ws.options.fixed_aspect_ratio);
+        DocumentEdit edit(ws.document, EditKind::MoveBox, current);
+        edit.frame(current).set_rect(box, rect, ws.options.fixed_aspect_ratio);
     }
-    if (frame.dirty()) ws.unsaved = true;
     refresh_title(ws);
     draw_frame(ws, current, false);
     return rect;

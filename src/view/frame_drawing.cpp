@@ -16,7 +16,7 @@ namespace {
 
 const FrameGt& frame_or_empty(const Workspace& ws, int frame) {
     static const FrameGt kNoBoxes;
-    return ws.sequence.contains(frame) ? ws.sequence[frame] : kNoBoxes;
+    return ws.document.sequence().contains(frame) ? ws.document.sequence()[frame] : kNoBoxes;
 }
 
 // Draws the boxes of `frame` (number `index`) with their labels, except box `skip`, from the
@@ -35,7 +35,7 @@ bool draw_boxes(Workspace& ws, cv::Mat& canvas, const FrameGt& frame, int index,
     for (int i = 0; i < frame.count(); ++i) {
         if (i == skip) continue;
         const GtBox& box = frame.box(i);
-        const bool selected = ws.selected_trajectories.find(index, box.label, box.id) >= 0;
+        const bool selected = ws.document.selection().find(index, box.label, box.id) >= 0;
         any_selected = any_selected || selected;
         key.boxes.push_back({box.x, box.y, box.w, box.h, box.label, box.id, box.difficult,
                              box.is_new, box.tracker_lost, selected});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "annotation/trajectory_edits.h"
 #include "app/frame_navigation.h"
 #include "app/workspace.h"
 #include "view/commit_drag.h"
@@ -14,67 +15,58 @@ namespace {
 
 constexpr int kNothingDone = -1;
 
-// Deletes the trajectory `index` of the selection: its boxes on every frame it spans.
-void delete_trajectory(Workspace& ws, int index) {
-    const Trajectory trajectory = ws.selected_trajectories[index];
-    const int last = std::min(trajectory.last, ws.sequence.size() - 1);
-    for (int f = std::max(trajectory.first, 0); f <= last; ++f) {
-        FrameGt& frame = ws.sequence[f];
-        frame.remove_by_label_id(trajectory.label, trajectory.id);
-        if (frame.dirty()) ws.unsaved = true;
-    }
-    ws.selected_trajectories.remove(index);
-}
-
 // A right press without Shift: takes back the newest box the user or the tracker added, never
 // a box of a selected trajectory, never a loaded one.
-int cancel_newest(Workspace& ws, FrameGt& frame, int n, bool protected_frame) {
-    if (protected_frame) return frame.cancel_last_new(ws.selected_trajectories.active_at(n));
+int cancel_newest(DocumentEdit& edit, int n, bool protected_frame) {
+    const FrameGt& frame = edit.sequence()[n];
+    if (protected_frame) {
+        const std::vector<LabelId> spared = edit.selection().active_at(n);
+        return edit.frame(n).cancel_last_new(spared);
+    }
     const int last = frame.count() - 1;
     if (last < 0 || !frame.box(last).is_new) return kNothingDone;
-    frame.erase(last);
+    edit.frame(n).erase(last);
     return last;
 }
 
 // A Shift+right press: the box under the pointer, the selected trajectory it belongs to, or
 // with no box there every box of the frame but those of the selected trajectories.
-int delete_at(Workspace& ws, FrameGt& frame, int n, bool protected_frame, cv::Point point) {
+int delete_at(Workspace& ws, DocumentEdit& edit, int n, bool protected_frame, cv::Point point) {
     const Hit hit = hit_test(ws, n, point);
     if (hit.box < 0) {
-        return protected_frame ? frame.keep_only(ws.selected_trajectories.active_at(n))
-                               : frame.clear_boxes();
+        if (!protected_frame) return edit.frame(n).clear_boxes();
+        const std::vector<LabelId> spared = edit.selection().active_at(n);
+        return edit.frame(n).keep_only(spared);
     }
-    const GtBox& box = frame.box(hit.box);
-    const int trajectory = ws.selected_trajectories.find(n, box.label, box.id);
+    const GtBox& box = edit.sequence()[n].box(hit.box);
+    const int trajectory = edit.selection().find(n, box.label, box.id);
     if (trajectory >= 0 && protected_frame) {
-        delete_trajectory(ws, trajectory);
+        edit.set_kind(EditKind::DeleteTrajectory);
+        delete_selected(edit, trajectory);
     } else {
-        frame.erase(hit.box);
+        edit.frame(n).erase(hit.box);
     }
     return hit.box;
 }
 
 // Shift+double-click: the label / ID editor for box `index`; a box of a selected trajectory
 // passes the new values to its whole trajectory.
-void edit_box(Workspace& ws, FrameGt& frame, int n, int index) {
-    const GtBox& box = frame.box(index);
+void edit_box(Workspace& ws, int n, int index) {
+    const GtBox& box = ws.document.sequence()[n].box(index);
     const LabelId before{box.label, box.id};
     LabelIdValues values{box.label, box.id, box.difficult != 0};
     ws.label_dialog_open = true;
     if (ws.platform.run_label_id_editor(values)) {
-        const int trajectory = ws.selected_trajectories.find(n, before.label, before.id);
+        DocumentEdit edit(ws.document, EditKind::Relabel, n);
+        const int trajectory = edit.selection().find(n, before.label, before.id);
         const int difficult = values.difficult ? 1 : 0;
         if (trajectory >= 0) {
-            bool relabelled_dirty = false;
-            ws.selected_trajectories.relabel(ws.sequence, trajectory, values.label, values.id,
-                                             difficult, relabelled_dirty);
-            if (relabelled_dirty) ws.unsaved = true;
-            ws.selected_trajectories.clear();
+            relabel_selected(edit, trajectory, values.label, values.id, difficult);
+            edit.selection().clear();
         } else {
-            frame.set_label_id_difficult(index, values.label, values.id, difficult);
+            edit.frame(n).set_label_id_difficult(index, values.label, values.id, difficult);
         }
-        frame.clear_tracker_lost(index);
-        if (frame.dirty()) ws.unsaved = true;
+        edit.frame(n).clear_tracker_lost(index);
     }
     refresh_title(ws);
     draw_frame(ws, n, false);
@@ -99,13 +91,16 @@ BoxRect FrameEditTarget::commit(Workspace& ws, GrabCode grab, int box, cv::Point
 
 void FrameEditTarget::right_press(Workspace& ws, cv::Point point, bool shift) const {
     const int n = ws.media.current_frame;
-    if (!ws.sequence.contains(n)) return;
-    FrameGt& frame = ws.sequence[n];
+    if (!ws.document.sequence().contains(n)) return;
     // Boxes of selected trajectories on this frame are spared by the deletions.
-    const bool protected_frame = !frame.empty() && ws.selected_trajectories.any_active(n);
-    const int done = shift ? delete_at(ws, frame, n, protected_frame, point)
-                           : cancel_newest(ws, frame, n, protected_frame);
-    if (frame.dirty()) ws.unsaved = true;
+    const bool protected_frame =
+        !ws.document.sequence()[n].empty() && ws.document.selection().any_active(n);
+    int done = kNothingDone;
+    {
+        DocumentEdit edit(ws.document, EditKind::DeleteBoxes, n);
+        done = shift ? delete_at(ws, edit, n, protected_frame, point)
+                     : cancel_newest(edit, n, protected_frame);
+    }
     refresh_title(ws);
     if (done != kNothingDone) draw_frame(ws, n, false);
 }
@@ -115,9 +110,9 @@ void FrameEditTarget::double_click(Workspace& ws, cv::Point point, bool shift) c
     const Hit hit = hit_test(ws, n, point);
     if (hit.box < 0) return;
     if (shift) {
-        edit_box(ws, ws.sequence[n], n, hit.box);
+        edit_box(ws, n, hit.box);
     } else {
-        ws.selected_trajectories.toggle(ws.sequence, n, hit.box);
+        ws.document.selection().toggle(ws.document.sequence(), n, hit.box);
         draw_frame(ws, n, false);
     }
 }

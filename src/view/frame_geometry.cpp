@@ -9,16 +9,16 @@ DragRules drag_rules(const Workspace& ws) {
 }
 
 Hit hit_test(const Workspace& ws, int frame, cv::Point point) {
-    if (!ws.sequence.contains(frame)) return {};
-    return hit_test(ws.sequence[frame], point, ws.interaction.hit_tolerance);
+    if (!ws.document.sequence().contains(frame)) return {};
+    return hit_test(ws.document.sequence()[frame], point, ws.interaction.hit_tolerance);
 }
 
 BoxRect drag_rect(const Workspace& ws, int frame, GrabCode grab, int box, cv::Point press,
                   cv::Point current) {
     std::optional<GrabbedBox> grabbed;
-    if (ws.sequence.contains(frame) && ws.sequence[frame].valid_index(box)) {
-        const GtBox& b = ws.sequence[frame].box(box);
-        grabbed = GrabbedBox{{b.x, b.y, b.w, b.h}, ws.sequence[frame].aspect(box)};
+    if (ws.document.sequence().contains(frame) && ws.document.sequence()[frame].valid_index(box)) {
+        const GtBox& b = ws.document.sequence()[frame].box(box);
+        grabbed = GrabbedBox{{b.x, b.y, b.w, b.h}, ws.document.sequence()[frame].aspect(box)};
     }
     return drag_rect(grab, grabbed, press, current, drag_rules(ws));
 }

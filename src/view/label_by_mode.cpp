@@ -1,13 +1,19 @@
 #include "view/label_by_mode.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 
+#include "annotation/document_edit.h"
 #include "app/control_id.h"
 #include "app/workspace.h"
 
 namespace velmora {
 
 namespace {
+
+// Hands out the next AutoID of a label.
+using NextId = std::function<int(const std::string&)>;
 
 // The labels the label selector offers: the class names the label combo lists.
 std::vector<std::string> offered_labels(const PanelModel& panel) {
@@ -19,7 +25,7 @@ std::vector<std::string> offered_labels(const PanelModel& panel) {
 
 // Asks the user for a label in the label selector, starting from `label`; with "Enable Auto
 // ID" checked the label's next ID comes with it. None on Cancel.
-std::optional<LabelId> pick_label(Workspace& ws, const std::string& label) {
+std::optional<LabelId> pick_label(Workspace& ws, const NextId& next_id, const std::string& label) {
     LabelSelectorValues values;
     values.labels = offered_labels(ws.panel);
     values.text = label;
@@ -28,8 +34,7 @@ std::optional<LabelId> pick_label(Workspace& ws, const std::string& label) {
     std::optional<LabelId> picked;
     if (ws.platform.run_label_selector(values)) {
         ws.options.auto_id_enabled = values.auto_id;
-        picked = LabelId{values.text,
-                         values.auto_id ? ws.auto_ids.next_id(values.text, ws.sequence) : -1};
+        picked = LabelId{values.text, values.auto_id ? next_id(values.text) : -1};
     }
     ws.label_dialog_open = false;
     return picked;
@@ -37,7 +42,8 @@ std::optional<LabelId> pick_label(Workspace& ws, const std::string& label) {
 
 // The label and ID (-1 for none) the label mode gives what was drawn, whose label is now
 // `label`; none when the user cancels the label selector.
-std::optional<LabelId> name_by_label_mode(Workspace& ws, const std::string& label) {
+std::optional<LabelId> name_by_label_mode(Workspace& ws, const NextId& next_id,
+                                          const std::string& label) {
     // The label combo's text is read from the panel model, which the UI thread writes under
     // its lock while the user types.
     switch (ws.options.label_mode) {
@@ -47,10 +53,10 @@ std::optional<LabelId> name_by_label_mode(Workspace& ws, const std::string& labe
             return LabelId{ws.panel.text(kLabelCombo), -1};
         case kBoxLabelAutoId: {
             const std::string text = ws.panel.text(kLabelCombo);
-            return LabelId{text, ws.auto_ids.next_id(text, ws.sequence)};
+            return LabelId{text, next_id(text)};
         }
         case kPopupLabelSelect:
-            return pick_label(ws, label);
+            return pick_label(ws, next_id, label);
         default:
             return std::nullopt;
     }
@@ -58,11 +64,14 @@ std::optional<LabelId> name_by_label_mode(Workspace& ws, const std::string& labe
 
 }  // namespace
 
-void label_new_box(Workspace& ws, int index) {
-    if (!ws.sequence.contains(ws.media.current_frame)) return;
-    FrameGt& frame = ws.sequence[ws.media.current_frame];
+void label_new_box(Workspace& ws, DocumentEdit& edit, int index) {
+    if (!edit.sequence().contains(ws.media.current_frame)) return;
+    FrameGt& frame = edit.frame(ws.media.current_frame);
     if (!frame.valid_index(index)) return;
-    const std::optional<LabelId> name = name_by_label_mode(ws, frame.box(index).label);
+    const std::optional<LabelId> name = name_by_label_mode(
+        ws,
+        [&](const std::string& label) { return edit.auto_ids().next_id(label, edit.sequence()); },
+        frame.box(index).label);
     if (!name) return;
     if (name->id >= 0) {
         frame.set_label_id_difficult(index, name->label, name->id, 0);
@@ -74,7 +83,10 @@ void label_new_box(Workspace& ws, int index) {
 void label_track(Workspace& ws) {
     InterpolationState& track = ws.interpolation;
     if (!track.unnamed()) return;
-    if (const std::optional<LabelId> name = name_by_label_mode(ws, track.label)) {
+    const NextId next_id = [&](const std::string& label) {
+        return ws.document.next_auto_id(label);
+    };
+    if (const std::optional<LabelId> name = name_by_label_mode(ws, next_id, track.label)) {
         track.label = name->label;
         track.id = name->id;
     }

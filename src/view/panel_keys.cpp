@@ -125,6 +125,21 @@ KeyOutcome show_shift_state(Workspace& ws, bool shift) {
     return {};
 }
 
+// Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; 0 for other keys.
+int ctrl_command_for(const Workspace& ws, int key_code) {
+    if (!ctrl_down(ws)) return 0;
+    switch (key_code) {
+        case 'S':
+            return kGtSave;
+        case 'Z':
+            return ws.platform.is_key_held(keys::kShift) ? kRedo : kUndo;
+        case 'Y':
+            return kRedo;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 KeyRouting route_key(Workspace& ws, int key_code, bool press) {
@@ -146,7 +161,7 @@ KeyRouting route_key(Workspace& ws, int key_code, bool press) {
 }
 
 KeyOutcome handle_key_press(Workspace& ws, int key_code) {
-    if (key_code == 'S' && ctrl_down(ws)) return {.command = kGtSave};
+    if (const int command = ctrl_command_for(ws, key_code)) return {.command = command};
     const bool ctrl = ctrl_active(ws, key_code);
     KeyOutcome outcome;
     if (ctrl && window_exists(ws) && handle_view_key(ws, key_code, outcome)) return outcome;
@@ -162,7 +177,7 @@ KeyOutcome handle_key_release(Workspace& ws, int key_code) {
         return show_shift_state(ws, false);
     }
     KeyOutcome outcome;
-    if (key_code == 'S' && ctrl_down(ws)) return outcome;
+    if (ctrl_command_for(ws, key_code) != 0) return outcome;
     if (slider_focused(ws) && !ws.label_dialog_open) {
         outcome.slider_key = slider_key_for(ws.config, key_code);
     }

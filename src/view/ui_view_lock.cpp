@@ -20,7 +20,7 @@ std::unique_lock<std::recursive_mutex> lock_view_on_ui_thread(Workspace& ws) {
 
 bool sequence_has_boxes(Workspace& ws) {
     const auto lock = lock_view_on_ui_thread(ws);
-    return ws.sequence.any_box();
+    return ws.document.sequence().any_box();
 }
 
 }  // namespace velmora

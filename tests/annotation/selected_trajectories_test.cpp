@@ -75,56 +75,5 @@ TEST(SelectedTrajectoriesTest, QueriesByFrame) {
     EXPECT_TRUE(selected.empty());
 }
 
-TEST(SelectedTrajectoriesTest, TruncateAfterDeletesTheContinuation) {
-    GtSequence sequence = two_objects();
-    sequence[5].append_box(4, 0, -1, {0, 0, 5, 5}, "car");  // outside the trajectory
-    sequence[5].mark_clean();
-    SelectedTrajectories selected;
-    selected.toggle(sequence, 16, car_index(sequence, 16));  // car 14..20
-    bool unsaved = false;
-    selected.truncate_after(sequence, 15, unsaved);
-
-    EXPECT_EQ(selected[0], (Trajectory{"car", 4, 14, 15}));
-    EXPECT_TRUE(unsaved);
-    for (int f = 16; f <= 20; ++f) {
-        EXPECT_EQ(car_index(sequence, f), -1) << f;
-        EXPECT_TRUE(sequence[f].dirty()) << f;
-        EXPECT_EQ(sequence[f].count(), 1) << f;  // the person stays
-    }
-    EXPECT_NE(car_index(sequence, 15), -1);
-    EXPECT_FALSE(sequence[15].dirty());
-    EXPECT_NE(car_index(sequence, 5), -1);
-}
-
-TEST(SelectedTrajectoriesTest, TruncateAfterIgnoresTrajectoriesNotContainingTheFrame) {
-    GtSequence sequence = two_objects();
-    SelectedTrajectories selected;
-    selected.toggle(sequence, 8, car_index(sequence, 8));  // car 7..12
-    bool unsaved = false;
-    selected.truncate_after(sequence, 13, unsaved);
-    EXPECT_EQ(selected[0].last, 12);
-    EXPECT_FALSE(unsaved);
-    EXPECT_FALSE(sequence.any_dirty());
-}
-
-TEST(SelectedTrajectoriesTest, RelabelRewritesEveryBoxOfTheTrajectory) {
-    GtSequence sequence = two_objects();
-    SelectedTrajectories selected;
-    selected.toggle(sequence, 8, car_index(sequence, 8));  // car 7..12
-    bool unsaved = false;
-    selected.relabel(sequence, 0, "truck", 9, 1, unsaved);
-
-    EXPECT_TRUE(unsaved);
-    EXPECT_EQ(selected[0], (Trajectory{"truck", 9, 7, 12}));
-    for (int f = 7; f <= 12; ++f) {
-        const GtBox& box = sequence[f].box(1);  // the person comes first
-        EXPECT_EQ(box.label, "truck") << f;
-        EXPECT_EQ(box.id, 9) << f;
-        EXPECT_EQ(box.difficult, 1) << f;
-    }
-    EXPECT_NE(car_index(sequence, 14), -1);  // the part after the gap keeps its label
-    EXPECT_FALSE(sequence[14].dirty());
-}
-
 }  // namespace
 }  // namespace velmora

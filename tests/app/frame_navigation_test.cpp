@@ -5,6 +5,7 @@
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "platform/key_codes.h"
+#include "support/annotation_setup.h"
 #include "support/oversized_image.h"
 #include "support/video_fixture.h"
 #include "support/workspace_fixture.h"
@@ -112,7 +113,9 @@ TEST_F(FrameNavigationTest, LoadFrameRefusesWhatItCannotShow) {
 
 TEST_F(FrameNavigationTest, AdvanceFrameStepsWithoutDrawingUntilTheLastFrame) {
     open_video_stopped(make_video("clip.avi", 4));
-    ws.sequence[1].append_new(-1, 0, -1, {1, 1, 10, 10}, "car");
+    testing::edit_frame(ws.document, 1, [](FrameGt& frame) {
+        frame.append_new(-1, 0, -1, {1, 1, 10, 10}, "car");
+    });
     const int shown = platform.window.shown_count();
     const char* titles[] = {"clip.avi (00000001*)", "clip.avi (00000002)", "clip.avi (00000003)"};
     for (int frame = 1; frame < 4; ++frame) {
@@ -125,7 +128,7 @@ TEST_F(FrameNavigationTest, AdvanceFrameStepsWithoutDrawingUntilTheLastFrame) {
     EXPECT_FALSE(advance_frame(ws));
     EXPECT_EQ(ws.media.current_frame, 3);
     EXPECT_EQ(platform.window.shown_count(), shown);
-    EXPECT_FALSE(ws.sequence[1].box(0).is_new);
+    EXPECT_FALSE(ws.document.sequence()[1].box(0).is_new);
 }
 
 TEST_F(FrameNavigationTest, ALaterVideoFrameThatCannotBeReadLeavesThePreviousOne) {
@@ -154,9 +157,9 @@ TEST_P(LaterImageTest, IsReportedAndLeavesThePreviousFrameAndTheWork) {
     make_image("shots/1.png", {32, 24}, 10);
     make_image("shots/2.png", {32, 24}, 20);
     open_folder_stopped(dir.file("shots"));
-    ws.sequence[0].append_new(-1, 0, -1, {1, 2, 20, 20}, "car");
-    ws.sequence[0].mark_dirty();
-    ws.unsaved = true;
+    testing::edit_frame(ws.document, 0, [](FrameGt& frame) {
+        frame.append_new(-1, 0, -1, {1, 2, 20, 20}, "car");
+    });
     const cv::Mat first = ws.media.current_image;
     GetParam().spoil(dir.file("shots/2.png"));
     ws.panel.set_focus(kGtLoad);
@@ -169,8 +172,8 @@ TEST_P(LaterImageTest, IsReportedAndLeavesThePreviousFrameAndTheWork) {
     EXPECT_FALSE(advance_frame(ws));
     EXPECT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(ws.media.current_frame, 0);
-    EXPECT_EQ(ws.sequence[0].count(), 1);
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_EQ(ws.document.sequence()[0].count(), 1);
+    EXPECT_TRUE(ws.document.unsaved());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,33 +200,35 @@ TEST_F(FrameNavigationTest, ImagesOfAnotherSizeResetTheScrollPosition) {
     EXPECT_EQ(ws.view.scroll_y, 0);
     EXPECT_EQ(ws.media.image_width, 50);
     EXPECT_EQ(ws.media.image_height, 20);
-    EXPECT_EQ(ws.sequence[2].width, 50);
-    EXPECT_EQ(ws.sequence[2].height, 20);
-    EXPECT_EQ(ws.sequence[2].depth, 3);
+    EXPECT_EQ(ws.document.sequence()[2].width, 50);
+    EXPECT_EQ(ws.document.sequence()[2].height, 20);
+    EXPECT_EQ(ws.document.sequence()[2].depth, 3);
     EXPECT_EQ(platform.window.title(), "mixed/3.png");
 }
 
 TEST_F(FrameNavigationTest, TitlesMarkDirtyFramesAndGtSaveFollowsUnsaved) {
     open_video_stopped(make_video("clip.avi", 5));
-    ws.sequence[3].mark_dirty();
+    testing::load_annotation(ws.document,
+                             [](GtSequence& sequence, AutoIdTable&) { sequence[3].mark_dirty(); });
     EXPECT_EQ(frame_title(ws, 3), "clip.avi (00000003*)");
     EXPECT_EQ(frame_title(ws, 2), "clip.avi (00000002)");
     load_frame(ws, 3, true);
     EXPECT_EQ(platform.window.title(), "clip.avi (00000003*)");
 
-    ws.unsaved = true;
-    ws.sequence[3].mark_clean();
+    testing::load_annotation(ws.document,
+                             [](GtSequence& sequence, AutoIdTable&) { sequence[3].mark_clean(); });
+    testing::set_unsaved(ws.document, true);
     refresh_title(ws);
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
     EXPECT_EQ(platform.window.title(), "clip.avi (00000003)");
-    ws.unsaved = false;
+    testing::set_unsaved(ws.document, false);
     refresh_title(ws);
     EXPECT_FALSE(ws.panel.enabled(kGtSave));
 
     make_image("shots/a.png", {32, 24}, 10);
     open_folder_stopped(dir.file("shots"));
-    ws.sequence[0].mark_dirty();
-    ws.unsaved = true;
+    testing::load_annotation(ws.document,
+                             [](GtSequence& sequence, AutoIdTable&) { sequence[0].mark_dirty(); });
     refresh_title(ws);
     EXPECT_EQ(platform.window.title(), "shots/a.png*");
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
@@ -305,7 +310,9 @@ TEST_F(FrameNavigationTest, ALoadedFrameIsShownWithItsBoxesAndLosesItsNewMarks) 
     const std::string path = make_video("boxes.avi", 3);
     ASSERT_FALSE(path.empty());
     open_video_stopped(path);
-    ws.sequence[1].append_new(-1, 0, -1, {10, 10, 20, 20}, "");
+    testing::edit_frame(ws.document, 1, [](FrameGt& frame) {
+        frame.append_new(-1, 0, -1, {10, 10, 20, 20}, "");
+    });
     load_frame(ws, 1, true);
 
     const cv::Mat shown = platform.window.last_shown();
@@ -313,7 +320,7 @@ TEST_F(FrameNavigationTest, ALoadedFrameIsShownWithItsBoxesAndLosesItsNewMarks) 
     EXPECT_FALSE(testing::same_pixels(shown, frames[1]));
     // The box outline is drawn in the default colour on its left edge.
     EXPECT_EQ(shown.at<cv::Vec3b>(20, 10), cv::Vec3b(0, 255, 0));
-    EXPECT_FALSE(ws.sequence[1].box(0).is_new);
+    EXPECT_FALSE(ws.document.sequence()[1].box(0).is_new);
 }
 
 }  // namespace

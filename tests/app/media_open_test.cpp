@@ -7,6 +7,7 @@
 #include "app/control_id.h"
 #include "app/frame_navigation.h"
 #include "app/media_open.h"
+#include "support/annotation_setup.h"
 #include "support/oversized_image.h"
 #include "support/video_fixture.h"
 #include "support/workspace_fixture.h"
@@ -36,8 +37,8 @@ class MediaOpenTest : public testing::WorkspaceFixture {
         EXPECT_FALSE(ws.media.open);
         EXPECT_EQ(ws.media.kind, MediaKind::None);
         EXPECT_EQ(ws.media.frame_count, 0);
-        EXPECT_EQ(ws.sequence.size(), 0);
-        EXPECT_FALSE(ws.unsaved);
+        EXPECT_EQ(ws.document.sequence().size(), 0);
+        EXPECT_FALSE(ws.document.unsaved());
         EXPECT_EQ(ws.range_begin, -1);
         EXPECT_EQ(ws.panel.text(kRangeBegin), "-1");
         EXPECT_FALSE(ws.media.capture.isOpened());
@@ -54,13 +55,13 @@ class MediaOpenTest : public testing::WorkspaceFixture {
     void open_and_edit_a_video() {
         open_video_at(make_video("previous.avi", 6));
         ASSERT_TRUE(ws.media.open);
-        ws.sequence[2].append_new(-1, 0, -1, {1, 2, 20, 20}, "car");
-        ws.sequence[2].mark_dirty();
-        ws.unsaved = true;
+        testing::edit_frame(ws.document, 2, [](FrameGt& frame) {
+            frame.append_new(-1, 0, -1, {1, 2, 20, 20}, "car");
+        });
         ws.panel.set_enabled(kGtSave, true);
         ws.range_begin = 1;
         ws.panel.set_text(kRangeBegin, "1");
-        ws.auto_ids.next_id("car", ws.sequence);
+        ws.document.next_auto_id("car");
         ws.view.zoom = 3;
         ws.view.scroll_x = 12;
         ws.interaction.box_drag_active = true;
@@ -92,8 +93,8 @@ TEST_F(MediaOpenTest, AVideoOpensWithItsWindowTitleAndPanel) {
     EXPECT_EQ(media.window_name, "clip.avi");
     EXPECT_EQ(media.frame_count, 8);
     EXPECT_EQ(media.current_frame, 0);
-    ASSERT_EQ(ws.sequence.size(), 8);
-    for (const FrameGt& frame : ws.sequence.frames) {
+    ASSERT_EQ(ws.document.sequence().size(), 8);
+    for (const FrameGt& frame : ws.document.sequence().frames) {
         EXPECT_EQ(frame.width, 64);
         EXPECT_EQ(frame.height, 48);
         EXPECT_EQ(frame.depth, 3);
@@ -130,9 +131,9 @@ TEST_F(MediaOpenTest, ASingleImageOpensAsOneFrameNamedAfterItsFolder) {
     EXPECT_EQ(media.window_name, folder_name_of(dir));
     EXPECT_EQ(media.image_names, std::vector<std::string>{"photo.PNG"});
     EXPECT_EQ(media.frame_count, 1);
-    ASSERT_EQ(ws.sequence.size(), 1);
-    EXPECT_EQ(ws.sequence[0].width, 40);
-    EXPECT_EQ(ws.sequence[0].depth, 3);
+    ASSERT_EQ(ws.document.sequence().size(), 1);
+    EXPECT_EQ(ws.document.sequence()[0].width, 40);
+    EXPECT_EQ(ws.document.sequence()[0].depth, 3);
     EXPECT_EQ(platform.window.title(), folder_name_of(dir) + "/photo.PNG");
     EXPECT_EQ(ws.panel.get(kFrameSlider).slider_max, 0);
 }
@@ -145,7 +146,8 @@ TEST_F(MediaOpenTest, AFolderOpensItsImagesInNaturalOrder) {
     dir.write("shots/notes.txt", "not an image");
     dir.write("shots/x.sr", "too short a name");
     std::filesystem::create_directory(dir.path() / "shots" / "dir.png");
-    ws.sequence.resize(99);
+    testing::load_annotation(ws.document,
+                             [](GtSequence& sequence, AutoIdTable&) { sequence.resize(99); });
 
     open_folder_at(dir.file("shots"));
 
@@ -158,8 +160,8 @@ TEST_F(MediaOpenTest, AFolderOpensItsImagesInNaturalOrder) {
     EXPECT_EQ(media.folder_name, "shots");
     EXPECT_EQ(media.file_name, "");
     EXPECT_EQ(media.window_name, "shots");
-    EXPECT_EQ(ws.sequence.size(), 4);
-    EXPECT_EQ(ws.sequence[0].width, 32);
+    EXPECT_EQ(ws.document.sequence().size(), 4);
+    EXPECT_EQ(ws.document.sequence()[0].width, 32);
     EXPECT_EQ(platform.window.title(), "shots/9.png");
     EXPECT_EQ(platform.wait_cursor_depth, 0);
     EXPECT_TRUE(testing::same_pixels(platform.window.last_shown(), media.current_image));
@@ -190,7 +192,7 @@ TEST_P(MediaOpenFailureTest, ReportsAndLeavesNoMediaOpen) {
     expect_no_media();
     EXPECT_EQ(ws.view.zoom, 1);
     EXPECT_FALSE(ws.interaction.box_drag_active);
-    EXPECT_TRUE(ws.auto_ids.labels().empty());
+    EXPECT_TRUE(ws.document.auto_ids().labels().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,7 +285,7 @@ TEST_F(MediaOpenTest, AVideoClaimingMoreFramesThanItHoldsOpensWithThoseItHas) {
         EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
         ASSERT_TRUE(ws.media.open);
         EXPECT_EQ(ws.media.frame_count, c.frames);
-        EXPECT_EQ(ws.sequence.size(), c.frames);
+        EXPECT_EQ(ws.document.sequence().size(), c.frames);
         EXPECT_EQ(ws.panel.get(kFrameSlider).slider_max, c.frames - 1);
         ws.worker.stop_worker();
         load_frame(ws, c.frames - 1, true);
@@ -311,7 +313,7 @@ TEST_F(MediaOpenTest, VideosOfOneTwoOrThreeFramesOpenWithAllOfThem) {
         EXPECT_TRUE(platform.messages.empty()) << platform.messages.front();
         EXPECT_TRUE(ws.media.open);
         EXPECT_EQ(ws.media.frame_count, count);
-        EXPECT_EQ(ws.sequence.size(), count);
+        EXPECT_EQ(ws.document.sequence().size(), count);
         EXPECT_EQ(ws.panel.get(kFrameSlider).slider_max, count - 1);
     }
 }
@@ -326,8 +328,8 @@ TEST_F(MediaOpenTest, CancelledPickersChangeNothing) {
     EXPECT_TRUE(platform.questions.empty());
     EXPECT_TRUE(ws.media.open);
     EXPECT_EQ(ws.media.file_name, "previous.avi");
-    EXPECT_TRUE(ws.unsaved);
-    EXPECT_EQ(ws.sequence[2].count(), 1);
+    EXPECT_TRUE(ws.document.unsaved());
+    EXPECT_EQ(ws.document.sequence()[2].count(), 1);
     EXPECT_TRUE(ws.worker.running());
     EXPECT_TRUE(platform.window.exists());
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
@@ -343,13 +345,13 @@ TEST_F(MediaOpenTest, ReopeningDropsEverythingOfThePreviousMedia) {
     EXPECT_EQ(platform.questions,
               std::vector<std::string>{"There is unsaved changes. Discard them?"});
     EXPECT_TRUE(ws.media.open);
-    EXPECT_EQ(ws.sequence.size(), 2);
-    EXPECT_FALSE(ws.sequence.any_box());
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_EQ(ws.document.sequence().size(), 2);
+    EXPECT_FALSE(ws.document.sequence().any_box());
+    EXPECT_FALSE(ws.document.unsaved());
     EXPECT_FALSE(ws.panel.enabled(kGtSave));
     EXPECT_EQ(ws.range_begin, -1);
     EXPECT_EQ(ws.panel.text(kRangeBegin), "-1");
-    EXPECT_TRUE(ws.auto_ids.labels().empty());
+    EXPECT_TRUE(ws.document.auto_ids().labels().empty());
     EXPECT_EQ(ws.view.zoom, 1);
     EXPECT_EQ(ws.view.scroll_x, 0);
     EXPECT_FALSE(ws.interaction.box_drag_active);
@@ -371,7 +373,7 @@ TEST_F(MediaOpenTest, AVideoWithoutAFrameCountOpensWithNoFrames) {
         ws.worker.stop_worker();
         EXPECT_TRUE(ws.media.open);
         EXPECT_EQ(ws.media.frame_count, 0);
-        EXPECT_EQ(ws.sequence.size(), 0);
+        EXPECT_EQ(ws.document.sequence().size(), 0);
         const ControlState slider = ws.panel.get(kFrameSlider);
         EXPECT_EQ(slider.slider_min, 0);
         EXPECT_EQ(slider.slider_max, -1);

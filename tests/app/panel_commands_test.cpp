@@ -11,6 +11,7 @@
 #include "app/message_box.h"
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
+#include "support/annotation_setup.h"
 #include "support/working_directory.h"
 #include "support/workspace_fixture.h"
 
@@ -58,7 +59,7 @@ TEST_P(ExitSequenceTest, ClosesOnlyWhenNothingHoldsItBack) {
     const ExitCase& c = GetParam();
     if (c.media_open) open_clip();
     if (c.maximized) platform.window.user_maximizes();
-    ws.unsaved = c.unsaved;
+    testing::set_unsaved(ws.document, c.unsaved);
     ws.trackers[3] = std::make_unique<IdleTracker>();
     platform.ok_cancel_answers.push_back(c.answer_ok);
     watch_modal_flag();
@@ -85,7 +86,7 @@ TEST_P(ExitSequenceTest, ClosesOnlyWhenNothingHoldsItBack) {
         EXPECT_EQ(platform.window.exists(), c.media_open);
         EXPECT_FALSE(platform.window.is_maximized());
         EXPECT_EQ(ws.panel.focus(), kFrameSlider);
-        EXPECT_EQ(ws.unsaved, c.unsaved);
+        EXPECT_EQ(ws.document.unsaved(), c.unsaved);
     }
 }
 
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelCommandsTest, ASecondEscapeAfterRestoringFollowsTheExitSequence) {
     open_clip();
     platform.window.user_maximizes();
-    ws.unsaved = true;
+    testing::set_unsaved(ws.document, true);
     platform.ok_cancel_answers = {false, true};
     EXPECT_EQ(run(kCancelCommand), AfterCommand::KeepPanel);
     EXPECT_TRUE(platform.questions.empty());
@@ -221,6 +222,8 @@ TEST_F(PanelCommandsTest, HelpAndAboutShowTheirBoxes) {
         "",
         "Enter: apply tracking (selected trajectories or newly created boxes only)",
         "Ctrl+'s': save gt",
+        "Ctrl+'z': undo the last edit; Ctrl+'y' or Ctrl+Shift+'z': redo",
+        "*GT Load, opening media and Media Crop start a new history: they cannot be undone",
         "",
     };
     ASSERT_EQ(lines.size(), expected.size() + 1);

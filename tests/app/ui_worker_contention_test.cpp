@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/control_id.h"
+#include "support/annotation_setup.h"
 #include "support/gt_command_fixture.h"
 
 namespace velmora {
@@ -133,10 +134,11 @@ TEST_F(UiWorkerContentionTest, PanelCommandsAgainstABusyWorkerAllFinish) {
     EXPECT_EQ(platform.wait_cursor_depth, 0);
 
     // What the contention left is whole: saved and loaded again, it is the same.
-    ws.sequence[1].append_new(-1, 0, -1, {10, 10, 30, 30}, "car");
-    ws.unsaved = true;
+    testing::edit_frame(ws.document, 1, [](FrameGt& frame) {
+        frame.append_new(-1, 0, -1, {10, 10, 30, 30}, "car");
+    });
     run(kGtSave);
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
     const std::vector<PlacedBox> saved = boxes();
     platform.folder_answers.push_back(dir.file("gt"));
     run(kGtLoad);

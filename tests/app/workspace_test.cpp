@@ -35,8 +35,8 @@ TEST(WorkspaceTest, StartsWithThePanelInItsInitialState) {
     EXPECT_EQ(ws.panel.text(kRangeBegin), "-1");
     EXPECT_EQ(ws.panel.text(kFrameNumber), "0");
     EXPECT_EQ(ws.panel.ids().front(), kOpenVideo);
-    EXPECT_EQ(ws.sequence.size(), 0);
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_EQ(ws.document.sequence().size(), 0);
+    EXPECT_FALSE(ws.document.unsaved());
 }
 
 }  // namespace

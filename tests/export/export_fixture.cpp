@@ -10,6 +10,7 @@
 #include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
+#include "support/annotation_setup.h"
 
 namespace velmora::testing {
 
@@ -28,7 +29,9 @@ void ExportFixture::run(int command) {
 }
 
 void ExportFixture::add_box(int frame, int id, const BoxRect& rect, const std::string& label) {
-    ws.sequence[frame].append_box(id, 0, -1, rect, label);
+    testing::load_annotation(ws.document, [&](GtSequence& sequence, AutoIdTable&) {
+        sequence[frame].append_box(id, 0, -1, rect, label);
+    });
 }
 
 std::string ExportFixture::make_noise_image(const std::string& name, cv::Size size, int seed) {

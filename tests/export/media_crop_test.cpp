@@ -9,6 +9,7 @@
 #include "app/frame_navigation.h"
 #include "export/export_fixture.h"
 #include "export/media_crop.h"
+#include "support/annotation_setup.h"
 
 namespace velmora {
 namespace {
@@ -21,9 +22,12 @@ class MediaCropTest : public testing::ExportFixture {
         ASSERT_TRUE(ws.media.open);
         for (int i = 0; i < count; ++i) {
             add_box(i, i, {1, 1, 10, 10});
-            if (i % 2 == 0) ws.sequence[i].mark_clean();
         }
-        ws.unsaved = true;
+        testing::load_annotation(ws.document, [&](GtSequence& sequence, AutoIdTable&) {
+            for (int i = 0; i < count; i += 2)
+                sequence[i].mark_clean();
+        });
+        testing::set_unsaved(ws.document, true);
     }
 
     void mark_range(int begin, int end) {
@@ -36,7 +40,7 @@ class MediaCropTest : public testing::ExportFixture {
     // The ids of the boxes left on the frames, in frame order.
     std::vector<int> remaining_ids() const {
         std::vector<int> ids;
-        for (const FrameGt& frame : ws.sequence.frames)
+        for (const FrameGt& frame : ws.document.sequence().frames)
             ids.push_back(frame.count() == 1 ? frame.box(0).id : -1);
         return ids;
     }
@@ -45,7 +49,7 @@ class MediaCropTest : public testing::ExportFixture {
     // `first_video_frame`.
     void expect_cropped_view(int count, int first_video_frame) {
         EXPECT_EQ(ws.media.frame_count, count);
-        EXPECT_EQ(ws.sequence.size(), count);
+        EXPECT_EQ(ws.document.sequence().size(), count);
         EXPECT_EQ(ws.media.current_frame, 0);
         EXPECT_EQ(ws.range_begin, -1);
         EXPECT_EQ(ws.range_end, -1);
@@ -140,8 +144,8 @@ TEST_F(MediaCropTest, AnImageFolderLosesTheImagesOutsideTheRange) {
     run(kMediaCrop);
     EXPECT_EQ(ws.media.image_names, (std::vector<std::string>{"2.png", "3.png"}));
     EXPECT_EQ(ws.media.crop_offset, 0);
-    ASSERT_EQ(ws.sequence.size(), 2);
-    EXPECT_EQ(ws.sequence[1].box(0).id, 7);
+    ASSERT_EQ(ws.document.sequence().size(), 2);
+    EXPECT_EQ(ws.document.sequence()[1].box(0).id, 7);
     EXPECT_EQ(platform.window.title(), "shots/2.png");
     EXPECT_EQ(cv::mean(ws.media.current_image)[0], 80);
 }
@@ -150,13 +154,13 @@ TEST_F(MediaCropTest, UnsavedTellsWhetherAKeptFrameIsDirty) {
     open_numbered_clip(6);
     mark_range(2, 2);  // frame 2 is clean
     run(kMediaCrop);
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
     EXPECT_FALSE(ws.panel.enabled(kGtSave));
 
     open_numbered_clip(6, "media/other.avi");
     mark_range(2, 3);  // frame 3 is dirty
     run(kMediaCrop);
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
 }
 
@@ -164,8 +168,8 @@ TEST_F(MediaCropTest, UnsavedTellsWhetherAKeptFrameIsDirty) {
 TEST_F(MediaCropTest, ForgetsWhatReferredToTheOldFrameNumbers) {
     open_numbered_clip(12);
     add_box(6, 0, {1, 1, 10, 10});
-    ws.selected_trajectories.toggle(ws.sequence, 6, 1);
-    ASSERT_EQ(ws.selected_trajectories.size(), 1);
+    ws.document.selection().toggle(ws.document.sequence(), 6, 1);
+    ASSERT_EQ(ws.document.selection().size(), 1);
     ws.last_tracked_frame = 6;
     ws.interaction.box_drag_active = true;
     ws.gt_files.gt_loaded = true;
@@ -173,7 +177,7 @@ TEST_F(MediaCropTest, ForgetsWhatReferredToTheOldFrameNumbers) {
     ws.gt_files.gt_folder = "/data/gt/";
     mark_range(4, -1);
     run(kMediaCrop);
-    EXPECT_TRUE(ws.selected_trajectories.empty());
+    EXPECT_TRUE(ws.document.selection().empty());
     EXPECT_EQ(ws.last_tracked_frame, -1);
     EXPECT_FALSE(ws.interaction.box_drag_active);
     EXPECT_FALSE(ws.gt_files.gt_loaded);
@@ -195,7 +199,7 @@ TEST_P(CropRefusalTest, ChangesNothingWhileSomethingElseWorks) {
     ws.panel.set_focus(kMediaCrop);
     GetParam().hold_back(ws);
     crop_media(ws);
-    EXPECT_EQ(ws.sequence.size(), 8);
+    EXPECT_EQ(ws.document.sequence().size(), 8);
     EXPECT_EQ(ws.media.crop_offset, 0);
     EXPECT_EQ(ws.range_begin, 2);
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
@@ -226,7 +230,7 @@ TEST_F(MediaCropTest, ASingleImageOrNoMediaIsLeftAlone) {
     ASSERT_EQ(ws.media.kind, MediaKind::SingleImage);
     mark_range(-1, 0);
     run(kMediaCrop);
-    EXPECT_EQ(ws.sequence.size(), 1);
+    EXPECT_EQ(ws.document.sequence().size(), 1);
     EXPECT_EQ(ws.range_end, 0);
 }
 

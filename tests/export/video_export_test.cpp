@@ -292,7 +292,7 @@ TEST_F(VideoExportTest, CommandsDuringTheExportAreIgnored) {
     EXPECT_EQ(ws.media.frame_count, 6);
     EXPECT_EQ(ws.media.crop_offset, 0);
     EXPECT_EQ(ws.media.current_frame, 0);
-    EXPECT_EQ(ws.sequence[4].count(), 1);
+    EXPECT_EQ(ws.document.sequence()[4].count(), 1);
     const std::vector<cv::Mat> written = testing::decode_all(path);
     ASSERT_EQ(written.size(), 6u);
     EXPECT_TRUE(testing::same_pixels(written[5], frames[5]));

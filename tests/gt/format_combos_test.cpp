@@ -6,6 +6,7 @@
 #include "app/control_id.h"
 #include "app/workspace.h"
 #include "gt/format_combos.h"
+#include "support/annotation_setup.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 
@@ -84,14 +85,17 @@ TEST(FormatCombosTest, FreeFileKindsAndTheGtSaveButtonFollowTheUser) {
     EXPECT_TRUE(panel.enabled(kFileKindCombo));
     EXPECT_FALSE(panel.enabled(kGtSave));
 
-    f.ws.sequence.resize(3);
-    f.ws.sequence[2].append_box(-1, 0, -1, {1, 1, 5, 5}, "car");
+    testing::load_annotation(f.ws.document, [](GtSequence& sequence, AutoIdTable&) {
+        sequence.resize(3);
+        sequence[2].append_box(-1, 0, -1, {1, 1, 5, 5}, "car");
+    });
     panel.set_selection(kFileKindCombo, 0);
     apply_file_kind_selection(f.ws);
     EXPECT_EQ(f.ws.options.file_type, 0);
     EXPECT_TRUE(panel.enabled(kGtSave));
 
-    f.ws.sequence[2].clear_boxes();
+    testing::load_annotation(f.ws.document,
+                             [](GtSequence& sequence, AutoIdTable&) { sequence[2].clear_boxes(); });
     f.choose_format(1);
     EXPECT_FALSE(panel.enabled(kGtSave));
     EXPECT_TRUE(item_texts(panel, kLabelCombo).empty());

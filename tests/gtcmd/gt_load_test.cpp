@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/annotation_setup.h"
 #include "support/gt_command_fixture.h"
 
 namespace velmora {
@@ -40,8 +41,8 @@ TEST_F(GtCommandFixture, AFailedLoadKeepsTheWorkAndWhereItIsSaved) {
               std::vector<std::string>{"There is unsaved changes. Discard them?"});
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(boxes(), work);
-    EXPECT_TRUE(ws.unsaved);
-    EXPECT_TRUE(ws.sequence[2].dirty());
+    EXPECT_TRUE(ws.document.unsaved());
+    EXPECT_TRUE(ws.document.sequence()[2].dirty());
     expect_same_place(ws.gt_files, place);
     EXPECT_FALSE(ws.busy_gt);
     EXPECT_EQ(platform.wait_cursor_depth, 0);
@@ -78,8 +79,8 @@ TEST_F(GtCommandFixture, BrokenSeparateFilesCostOnlyTheirFramesAndAreReportedOnc
               (std::vector<PlacedBox>{{1, "car", 4, {1, 2, 5, 6}}, {3, "dog", 0, {3, 3, 5, 5}}}));
     EXPECT_TRUE(ws.gt_files.gt_loaded);
     EXPECT_EQ(ws.gt_files.gt_folder, dir.file("gt") + "/");
-    EXPECT_EQ(ws.auto_ids.labels(), (std::vector<std::string>{"car", "dog"}));
-    EXPECT_EQ(ws.auto_ids.counters(), (std::vector<int>{5, 1}));
+    EXPECT_EQ(ws.document.auto_ids().labels(), (std::vector<std::string>{"car", "dog"}));
+    EXPECT_EQ(ws.document.auto_ids().counters(), (std::vector<int>{5, 1}));
 }
 
 TEST_F(GtCommandFixture, ASeparateLoadOfOnlyBrokenFilesKeepsTheWork) {
@@ -100,7 +101,7 @@ TEST_F(GtCommandFixture, ASeparateLoadOfOnlyBrokenFilesKeepsTheWork) {
                                          0),
               0u);
     EXPECT_EQ(boxes(), work);
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_FALSE(ws.gt_files.gt_loaded);
     EXPECT_TRUE(ws.gt_files.gt_folder.empty());
 }
@@ -138,7 +139,7 @@ TEST_P(DiscardQuestionTest, UnsavedWorkGoesOnlyWithTheUsersConsent) {
     choose(kPascalVoc, GtFileType::XmlSeparate);
     fs::create_directories(dir.file("gt"));
     draw({1, "car", -1, {2, 3, 20, 10}});
-    ws.unsaved = c.unsaved;
+    testing::set_unsaved(ws.document, c.unsaved);
     platform.ok_cancel_answers.push_back(c.answer_ok);
     switch (c.command) {
         case Dropper::GtLoad:
@@ -153,7 +154,7 @@ TEST_P(DiscardQuestionTest, UnsavedWorkGoesOnlyWithTheUsersConsent) {
     }
     EXPECT_EQ(platform.questions.size(), c.asks ? 1u : 0u);
     EXPECT_EQ(boxes().empty(), c.drops);
-    EXPECT_EQ(ws.unsaved, c.unsaved && !c.drops);
+    EXPECT_EQ(ws.document.unsaved(), c.unsaved && !c.drops);
     EXPECT_TRUE(ws.media.open);
     EXPECT_FALSE(ws.modal_open);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gt/classes_set.h"
+#include "support/annotation_setup.h"
 #include "support/gt_command_fixture.h"
 
 namespace velmora {
@@ -50,7 +51,7 @@ TEST_F(GtCommandFixture, LabelsWithoutAClassIdAreNamedAndNothingIsWritten) {
                "Save failed: labels not in the classes set of ids only: board, aeroplane, "
                "person"}}) {
         SCOPED_TRACE(c.message);
-        ws.unsaved = false;  // a fresh clip for each case
+        testing::set_unsaved(ws.document, false);  // a fresh clip for each case
         open_clip();
         choose(c.format, c.type);
         draw({0, "car", -1, {2, 3, 20, 10}});
@@ -64,12 +65,12 @@ TEST_F(GtCommandFixture, LabelsWithoutAClassIdAreNamedAndNothingIsWritten) {
         EXPECT_EQ(platform.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(platform.file_requests.size(), dialogs);
         EXPECT_EQ(platform.progress_started, 0);
-        EXPECT_TRUE(ws.unsaved);
+        EXPECT_TRUE(ws.document.unsaved());
     }
 
     // GT Save checks the frames it writes: those changed since the last save.
     platform.messages.clear();
-    ws.unsaved = false;
+    testing::set_unsaved(ws.document, false);
     open_clip();
     choose(kDarknetYolo, GtFileType::TxtSeparate);
     draw({0, "car", -1, {2, 3, 20, 10}});
@@ -82,7 +83,7 @@ TEST_F(GtCommandFixture, LabelsWithoutAClassIdAreNamedAndNothingIsWritten) {
               std::vector<std::string>{
                   "Save failed: labels not in the classes set of darknet yolo: board"});
     EXPECT_EQ(contents(dir.file("gt")), saved);
-    EXPECT_TRUE(ws.sequence[4].dirty());
+    EXPECT_TRUE(ws.document.sequence()[4].dirty());
 }
 
 // a.jpg and a.png both map to a.txt: one image's boxes would be lost.
@@ -100,7 +101,7 @@ TEST_F(GtCommandFixture, ImagesSharingAFileNameAreNamedByBothSavesAndOnceByALoad
         "Save failed: the images a.jpg and a.png would both be saved as a.txt";
     EXPECT_EQ(platform.messages, std::vector<std::string>{refusal});
     EXPECT_EQ(contents(dir.file("gt")), saved);
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     platform.messages.clear();
     const std::size_t dialogs = platform.file_requests.size();
     save_as(place_for("other", GtFileType::TxtSeparate), GtFileType::TxtSeparate);
@@ -122,8 +123,8 @@ TEST_F(GtCommandFixture, ImagesSharingAFileNameAreNamedByBothSavesAndOnceByALoad
     EXPECT_EQ(platform.messages,
               std::vector<std::string>{"The images a.jpg and a.png share the ground-truth file "
                                        "a.txt: its boxes were loaded into each."});
-    EXPECT_EQ(ws.sequence[0].count(), 1);
-    EXPECT_EQ(ws.sequence[1].count(), 1);
+    EXPECT_EQ(ws.document.sequence()[0].count(), 1);
+    EXPECT_EQ(ws.document.sequence()[1].count(), 1);
 }
 
 // Save As into a folder that holds files of this media from an earlier save: a frame that has
@@ -141,8 +142,8 @@ TEST_F(GtCommandFixture, SaveAsRemovesTheOldFilesOfFramesWithoutBoxesAndNoOtherF
     dir.write("gt/00000099.xml", "past the last frame");
     dir.write("gt/00000005.xml/inside", "a folder named like a frame's file");
 
-    ASSERT_EQ(ws.sequence[3].clear_boxes(), 0);
-    ASSERT_EQ(ws.sequence[7].clear_boxes(), 0);
+    testing::edit_frame(ws.document, 3, [](FrameGt& frame) { ASSERT_EQ(frame.clear_boxes(), 0); });
+    testing::edit_frame(ws.document, 7, [](FrameGt& frame) { ASSERT_EQ(frame.clear_boxes(), 0); });
     save_as(dir.file("gt"), GtFileType::XmlSeparate);
 
     EXPECT_TRUE(platform.messages.empty()) << platform.last_message();
@@ -151,7 +152,7 @@ TEST_F(GtCommandFixture, SaveAsRemovesTheOldFilesOfFramesWithoutBoxesAndNoOtherF
         (std::vector<std::string>{"00000000.xml", "00000005.xml", "00000099.xml", "notes.txt"}));
     EXPECT_EQ(read_file(dir.file("gt/notes.txt")), "mine");
     EXPECT_EQ(read_file(dir.file("gt/00000005.xml/inside")), "a folder named like a frame's file");
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
 
     open_video_at(dir.file("media/clip.avi"));
     load(dir.file("gt"), GtFileType::XmlSeparate);
@@ -182,7 +183,7 @@ TEST_P(IdLossTest, SaveAsAsksBeforeDroppingObjectIds) {
         EXPECT_EQ(platform.questions, std::vector<std::string>{c.question});
         EXPECT_EQ(platform.file_requests.size(), dialogs);
         EXPECT_TRUE(testing::file_names(place).empty());
-        EXPECT_TRUE(ws.unsaved);
+        EXPECT_TRUE(ws.document.unsaved());
         platform.questions.clear();
         platform.ok_cancel_answers.push_back(true);
         platform.folder_answers.clear();
@@ -191,7 +192,7 @@ TEST_P(IdLossTest, SaveAsAsksBeforeDroppingObjectIds) {
     EXPECT_EQ(platform.questions, c.question.empty() ? std::vector<std::string>{}
                                                      : std::vector<std::string>{c.question});
     EXPECT_TRUE(platform.messages.empty()) << platform.last_message();
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
     EXPECT_TRUE(fs::exists(dir.file("gt/00000000.txt")));
     EXPECT_EQ(platform.messages_under_progress, 0);
 }
@@ -223,13 +224,13 @@ TEST_F(GtCommandFixture, GtSaveAsksAboutObjectIdsOncePerFormat) {
     run(kGtSave);  // unanswered: Cancel
     EXPECT_EQ(platform.questions.size(), 1u);
     EXPECT_FALSE(fs::exists(dir.file("gt/00000001.txt")));
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
 
     platform.ok_cancel_answers.push_back(true);
     run(kGtSave);
     EXPECT_EQ(platform.questions.size(), 2u);
     EXPECT_TRUE(fs::exists(dir.file("gt/00000001.txt")));
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
 
     draw({2, "car", 6, {2, 3, 20, 10}});
     run(kGtSave);  // agreed for this format
@@ -273,7 +274,7 @@ TEST_F(GtCommandFixture, SaveAsWritesTheClassesListBesideSeparateFiles) {
                                        "yolo"});
     EXPECT_EQ(testing::file_names(dir.file("other")), std::vector<std::string>{"classes.txt"});
     EXPECT_EQ(read_file(dir.file("other/classes.txt")), "car\ndog\n");
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_EQ(platform.messages_under_progress, 0);
 
     // Formats without class ids have no list to write.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "support/annotation_setup.h"
 #include "support/file_size_limit.h"
 #include "support/gt_command_fixture.h"
 #include "support/oversized_image.h"
@@ -46,8 +47,8 @@ TEST_P(GtRoundTripTest, SavedGroundTruthLoadsBackAndSavesToTheSameBytes) {
         draw(box);
     save_as(place_for("gt", type), type);
     ASSERT_TRUE(platform.messages.empty()) << platform.last_message();
-    EXPECT_FALSE(ws.unsaved);
-    EXPECT_FALSE(ws.sequence.any_dirty());
+    EXPECT_FALSE(ws.document.unsaved());
+    EXPECT_FALSE(ws.document.sequence().any_dirty());
     EXPECT_TRUE(ws.gt_files.gt_saved);
     EXPECT_FALSE(ws.panel.enabled(kGtSave));
     EXPECT_GT(platform.progress_started, 0);
@@ -59,9 +60,9 @@ TEST_P(GtRoundTripTest, SavedGroundTruthLoadsBackAndSavesToTheSameBytes) {
     ASSERT_TRUE(platform.messages.empty()) << platform.last_message();
     EXPECT_EQ(boxes(), kDrawn);
     EXPECT_TRUE(ws.gt_files.gt_loaded);
-    EXPECT_FALSE(ws.unsaved);
-    EXPECT_FALSE(ws.sequence.any_dirty());
-    EXPECT_EQ(ws.auto_ids.counters(), (std::vector<int>{8, 0}));
+    EXPECT_FALSE(ws.document.unsaved());
+    EXPECT_FALSE(ws.document.sequence().any_dirty());
+    EXPECT_EQ(ws.document.auto_ids().counters(), (std::vector<int>{8, 0}));
     EXPECT_TRUE(ws.worker.running());
 
     save_as(place_for("again", type), type);
@@ -85,7 +86,7 @@ TEST_F(GtCommandFixture, SaveRewritesOnlyChangedFramesAndDeletesEmptiedOnes) {
     fs::last_write_time(frame0, long_ago);
     const std::string frame0_bytes = read_file(frame0);
 
-    ASSERT_EQ(ws.sequence[12].clear_boxes(), 0);
+    testing::edit_frame(ws.document, 12, [](FrameGt& frame) { ASSERT_EQ(frame.clear_boxes(), 0); });
     draw({5, "cat", -1, {1, 1, 9, 9}});
     const std::size_t dialogs = platform.file_requests.size();
     run(kGtSave);
@@ -96,8 +97,8 @@ TEST_F(GtCommandFixture, SaveRewritesOnlyChangedFramesAndDeletesEmptiedOnes) {
               (std::vector<std::string>{"00000000.xml", "00000005.xml"}));
     EXPECT_EQ(fs::last_write_time(frame0), long_ago);
     EXPECT_EQ(read_file(frame0), frame0_bytes);
-    EXPECT_FALSE(ws.unsaved);
-    EXPECT_FALSE(ws.sequence.any_dirty());
+    EXPECT_FALSE(ws.document.unsaved());
+    EXPECT_FALSE(ws.document.sequence().any_dirty());
 }
 
 TEST_F(GtCommandFixture, AFileThatCannotBeDeletedKeepsItsFrameUnsaved) {
@@ -110,15 +111,15 @@ TEST_F(GtCommandFixture, AFileThatCannotBeDeletedKeepsItsFrameUnsaved) {
     fs::remove(frame12);
     dir.write("gt/00000012.xml/inside", "a folder in the way");
 
-    ASSERT_EQ(ws.sequence[12].clear_boxes(), 0);
+    testing::edit_frame(ws.document, 12, [](FrameGt& frame) { ASSERT_EQ(frame.clear_boxes(), 0); });
     draw({0, "cat", -1, {1, 1, 9, 9}});
     run(kGtSave);
 
     EXPECT_EQ(platform.messages, std::vector<std::string>{"Save failed: cannot delete " + frame12});
     EXPECT_NE(read_file(dir.file("gt/00000000.xml")).find("<name>cat</name>"), std::string::npos);
-    EXPECT_FALSE(ws.sequence[0].dirty());
-    EXPECT_TRUE(ws.sequence[12].dirty());
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_FALSE(ws.document.sequence()[0].dirty());
+    EXPECT_TRUE(ws.document.sequence()[12].dirty());
+    EXPECT_TRUE(ws.document.unsaved());
 }
 
 TEST_F(GtCommandFixture, SaveTurnsIntoSaveAsUntilAPlaceIsKnownForTheCurrentFormatAndKind) {
@@ -129,7 +130,7 @@ TEST_F(GtCommandFixture, SaveTurnsIntoSaveAsUntilAPlaceIsKnownForTheCurrentForma
     run(kGtSave);  // nothing loaded or saved yet: the Save As folder picker, cancelled
     ASSERT_EQ(platform.file_requests.size(), dialogs + 1);
     EXPECT_EQ(platform.file_requests.back().title, "GT Save As");
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
 
     platform.folder_answers.push_back(place_for("gt", GtFileType::XmlSeparate));
     run(kGtSave);
@@ -194,7 +195,7 @@ TEST_F(GtCommandFixture, SaveAsReadsTheSizeOfImagesNeverShownOnceAndKeepsIt) {
     EXPECT_EQ(platform.messages,
               std::vector<std::string>{"Save failed: image size is unknown: c.png"});
     EXPECT_TRUE(testing::file_names(dir.file("third")).empty());
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_EQ(ws.gt_files.gt_folder, dir.file("again") + "/");
 }
 
@@ -211,8 +212,8 @@ TEST_F(GtCommandFixture, AnImageClaimingTooManyPixelsHasNoKnownSize) {
     EXPECT_EQ(platform.messages,
               std::vector<std::string>{"Save failed: image size is unknown: b.png"});
     EXPECT_TRUE(testing::file_names(dir.file("gt")).empty());
-    EXPECT_TRUE(ws.unsaved);
-    EXPECT_EQ(ws.sequence[1].count(), 1);
+    EXPECT_TRUE(ws.document.unsaved());
+    EXPECT_EQ(ws.document.sequence()[1].count(), 1);
 }
 
 // What keeps a save from writing its files.
@@ -287,8 +288,8 @@ TEST_P(FailedSaveTest, KeepsTheOldFilesAndTheUnsavedWork) {
         EXPECT_EQ(platform.messages[0].rfind("Save failed: ", 0), 0u) << platform.messages[0];
     }
     EXPECT_EQ(contents(dir.file("gt")), before);
-    EXPECT_TRUE(ws.unsaved);
-    EXPECT_TRUE(ws.sequence[0].dirty());
+    EXPECT_TRUE(ws.document.unsaved());
+    EXPECT_TRUE(ws.document.sequence()[0].dirty());
     EXPECT_EQ(ws.gt_files.gt_folder, files.gt_folder);
     EXPECT_EQ(ws.gt_files.merged_gt_path, files.merged_gt_path);
     EXPECT_FALSE(ws.busy_export);
@@ -309,7 +310,7 @@ TEST_F(GtCommandFixture, AFailedSaveAsSaysSoOnceItsProgressIsGone) {
         EXPECT_EQ(platform.messages[0].rfind("Save failed: cannot replace " + target, 0), 0u)
             << platform.messages[0];
         EXPECT_EQ(platform.messages_under_progress, 0);
-        EXPECT_TRUE(ws.unsaved);
+        EXPECT_TRUE(ws.document.unsaved());
         fs::remove_all(dir.file("blocked"));
         platform.messages.clear();
     }

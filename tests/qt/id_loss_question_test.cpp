@@ -111,7 +111,7 @@ class IdLossQuestionTest : public QObject {
                                       "theirs. Save anyway?"});
         QCOMPARE(folder_requests, saved ? 1 : 0);
         QCOMPARE(fs::exists(dir.file("gt/00000000.txt")), saved);
-        QCOMPARE(ws.unsaved.load(), !saved);
+        QCOMPARE(ws.document.unsaved(), !saved);
         if (saved) {
             const std::string lines = velmora::testing::read_file(dir.file("gt/00000000.txt"));
             QCOMPARE(std::count(lines.begin(), lines.end(), '\n'), 2);

@@ -220,7 +220,7 @@ class JobMessagesTest : public QObject {
                 answers["GT Save As"] = dir.file("gt");
                 fs::create_directory(dir.file("gt"));
                 QTest::mouseClick(panel.control(velmora::kGtSaveAs), Qt::LeftButton);
-                QVERIFY(!ws.unsaved);
+                QVERIFY(!ws.document.unsaved());
                 fs::remove(dir.file("gt/00000000.txt"));
                 fs::create_directory(dir.file("gt/00000000.txt"));
                 draw_box({80, 60}, {120, 100});
@@ -255,7 +255,7 @@ class JobMessagesTest : public QObject {
                 break;
             }
         }
-        const bool had_unsaved = ws.unsaved;
+        const bool had_unsaved = ws.document.unsaved();
         const std::optional<std::vector<velmora::BoxRect>> boxes =
             velmora::testing::frame_rects(ws, 0);
         QVERIFY(boxes);
@@ -278,7 +278,7 @@ class JobMessagesTest : public QObject {
         QVERIFY(!ws.busy_export);
         QVERIFY(!ws.busy_gt);
         if (command != velmora::kGtLoad) {
-            QCOMPARE(ws.unsaved, had_unsaved);
+            QCOMPARE(ws.document.unsaved(), had_unsaved);
             QTRY_COMPARE(velmora::testing::frame_rects(ws, 0), boxes);
         }
     }

@@ -103,6 +103,8 @@ class PanelWindowTest : public QObject {
                                       "GT Save",
                                       "Label",
                                       "Renumber ID",
+                                      "Undo",
+                                      "Redo",
                                       "Box",
                                       "Box+Label",
                                       "Box+Label+AutoID",

@@ -8,6 +8,7 @@
 
 #include "app/control_id.h"
 #include "opened_clip.h"
+#include "support/annotation_setup.h"
 #include "support/temp_dir.h"
 #include "velmora_dlg.h"
 
@@ -31,7 +32,8 @@ class TrackingPassTest : public QObject {
         {
             // Held until the panel has been used during the pass: the pass waits for it.
             std::unique_lock view(ws.worker.view_lock());
-            ws.sequence[0].append_new(0, 0, -1, {40, 30, 50, 40}, "car");
+            velmora::testing::setup_frame(ws.document, 0)
+                .append_new(0, 0, -1, {40, 30, 50, 40}, "car");
 
             slider->setFocus();
             QTest::keyClick(slider, Qt::Key_Return);
@@ -48,15 +50,16 @@ class TrackingPassTest : public QObject {
         QTRY_COMPARE(frame_field->text(), QString("1"));
         QTRY_VERIFY(!ws.tracking_busy);
         QTRY_COMPARE(slider->value(), 1);
-        QCOMPARE(ws.sequence[1].count(), 1);
-        QCOMPARE(ws.sequence[1].box(0).w, 50);  // Fixed Scale was on when the boxes moved
-        QCOMPARE(ws.sequence[1].box(0).h, 40);
+        QCOMPARE(ws.document.sequence()[1].count(), 1);
+        QCOMPARE(ws.document.sequence()[1].box(0).w,
+                 50);  // Fixed Scale was on when the boxes moved
+        QCOMPARE(ws.document.sequence()[1].box(0).h, 40);
         QTRY_COMPARE(panel.platform().qt_image_window().widget().windowTitle(),
                      QString("clip.avi (00000001*)"));
         QTRY_VERIFY(panel.control(velmora::kGtSave)->isEnabled());
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
-        ws.unsaved = false;
+        velmora::testing::set_unsaved(ws.document, false);
         QTest::mouseClick(panel.control(velmora::kExit), Qt::LeftButton);
         QVERIFY(!panel.isVisible());
     }

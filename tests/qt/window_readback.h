@@ -24,7 +24,7 @@ inline Rects frame_rects(Workspace& ws, int n) {
     std::unique_lock lock(ws.worker.view_lock(), std::try_to_lock);
     if (!lock) return std::nullopt;
     std::vector<BoxRect> result;
-    for (const GtBox& box : ws.sequence[n].boxes())
+    for (const GtBox& box : ws.document.sequence()[n].boxes())
         result.push_back({box.x, box.y, box.w, box.h});
     return result;
 }

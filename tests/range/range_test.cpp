@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "range/renumber_ids.h"
+#include "support/annotation_setup.h"
 #include "support/gt_command_fixture.h"
 
 namespace velmora {
@@ -15,11 +16,9 @@ class RangeTest : public GtCommandFixture {
     // buttons mark it.
     void open_boxed_clip_with_range(int begin, int end) {
         open_clip(10);
-        for (int frame = 0; frame < 10; ++frame) {
+        for (int frame = 0; frame < 10; ++frame)
             draw({frame, "car", frame, {1, 1, 5, 5}});
-            ws.sequence[frame].mark_clean();
-        }
-        ws.unsaved = false;
+        ws.document.mark_saved();
         mark(kSetBegin, begin);
         mark(kSetEnd, end);
     }
@@ -34,8 +33,8 @@ class RangeTest : public GtCommandFixture {
 
     std::vector<int> frames_with_boxes() const {
         std::vector<int> frames;
-        for (int i = 0; i < ws.sequence.size(); ++i) {
-            if (!ws.sequence[i].empty()) frames.push_back(i);
+        for (int i = 0; i < ws.document.sequence().size(); ++i) {
+            if (!ws.document.sequence()[i].empty()) frames.push_back(i);
         }
         return frames;
     }
@@ -58,7 +57,7 @@ TEST_P(GtClearTest, EmptiesTheMarkedFramesOnly) {
     EXPECT_EQ(platform.messages,
               c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
     const bool cleared = c.kept.size() < 10u;
-    EXPECT_EQ(ws.unsaved, cleared);
+    EXPECT_EQ(ws.document.unsaved(), cleared);
     EXPECT_EQ(ws.range_begin, cleared ? -1 : c.begin);
     EXPECT_EQ(ws.range_end, cleared ? -1 : c.end);
     if (cleared) {
@@ -78,13 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         ClearCase{"EndNotSet", 4, -1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RangeTest, ClearingFramesWithoutBoxesStillMarksTheWorkUnsaved) {
+TEST_F(RangeTest, ClearingFramesWithoutBoxesChangesNothing) {
     open_clip(10);
     mark(kSetBegin, 2);
     mark(kSetEnd, 3);
     run(kGtClear);
-    EXPECT_TRUE(ws.unsaved);
-    EXPECT_FALSE(ws.sequence.any_dirty());
+    EXPECT_FALSE(ws.document.unsaved());
+    EXPECT_FALSE(ws.document.can_undo());
+    EXPECT_FALSE(ws.document.sequence().any_dirty());
     EXPECT_EQ(ws.range_begin, -1);
 }
 
@@ -108,16 +108,18 @@ class RangeRefusalTest : public RangeTest, public ::testing::WithParamInterface<
 
 TEST_P(RangeRefusalTest, NothingChangesWhileSomethingElseHoldsTheGroundTruth) {
     open_boxed_clip_with_range(2, 4);
-    for (int frame : {0, 1})
-        ws.sequence[frame].set_label_id_difficult(0, "car", 9 + frame, 0);
-    ws.sequence[0].mark_clean();
-    ws.sequence[1].mark_clean();
+    testing::load_annotation(ws.document, [](GtSequence& sequence, AutoIdTable&) {
+        for (int frame : {0, 1}) {
+            sequence[frame].set_label_id_difficult(0, "car", 9 + frame, 0);
+            sequence[frame].mark_clean();
+        }
+    });
     GetParam().make_busy(ws);
     run(kGtClear);
     run(kRenumberId);
     EXPECT_EQ(frames_with_boxes().size(), 10u);
-    EXPECT_EQ(ws.sequence[0].box(0).id, 9);
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_EQ(ws.document.sequence()[0].box(0).id, 9);
+    EXPECT_FALSE(ws.document.unsaved());
     EXPECT_EQ(ws.range_begin, 2);
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
 }
@@ -145,14 +147,19 @@ class RenumberTest : public ::testing::TestWithParam<RenumberCase> {};
 
 TEST_P(RenumberTest, IdsOfEachLabelRunFromZeroInTheirOrder) {
     const RenumberCase& c = GetParam();
-    GtSequence sequence;
-    sequence.resize(25);
-    for (const PlacedBox& b : c.before)
-        sequence[b.frame].append_box(b.id, 0, -1, b.rect, b.label);
-    for (FrameGt& frame : sequence.frames)
-        frame.mark_clean();
-
-    EXPECT_EQ(renumber_sequence_ids(sequence), !c.dirty_frames.empty());
+    AnnotationDocument document;
+    testing::load_annotation(document, [&](GtSequence& sequence, AutoIdTable&) {
+        sequence.resize(25);
+        for (const PlacedBox& b : c.before)
+            sequence[b.frame].append_box(b.id, 0, -1, b.rect, b.label);
+        for (FrameGt& frame : sequence.frames)
+            frame.mark_clean();
+    });
+    {
+        DocumentEdit edit(document, EditKind::RenumberIds, 0);
+        EXPECT_EQ(renumber_sequence_ids(edit), !c.dirty_frames.empty());
+    }
+    const GtSequence& sequence = document.sequence();
 
     std::vector<int> ids;
     for (const FrameGt& frame : sequence.frames)
@@ -192,23 +199,21 @@ TEST_F(RangeTest, RenumberingMarksChangedFramesAndMovesTheNextAutoId) {
         draw({frame, "car", 3, {1, 1, 5, 5}});
     for (int frame = 5; frame <= 20; ++frame)
         draw({frame, "car", 7, {8, 8, 5, 5}});
-    for (FrameGt& frame : ws.sequence.frames)
-        frame.mark_clean();
-    ws.unsaved = false;
-    ws.selected_trajectories.toggle(ws.sequence, 6, 1);
-    ASSERT_EQ(ws.selected_trajectories.size(), 1);
+    ws.document.mark_saved();
+    ws.document.selection().toggle(ws.document.sequence(), 6, 1);
+    ASSERT_EQ(ws.document.selection().size(), 1);
 
     run(kRenumberId);
 
     for (int frame = 0; frame <= 20; ++frame) {
-        for (const GtBox& box : ws.sequence[frame].boxes())
+        for (const GtBox& box : ws.document.sequence()[frame].boxes())
             EXPECT_EQ(box.id, box.x == 1 ? 0 : 1) << frame;
-        EXPECT_TRUE(ws.sequence[frame].dirty()) << frame;
+        EXPECT_TRUE(ws.document.sequence()[frame].dirty()) << frame;
     }
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
-    EXPECT_TRUE(ws.selected_trajectories.empty());
-    EXPECT_EQ(ws.auto_ids.next_id("car", ws.sequence), 2);
+    EXPECT_TRUE(ws.document.selection().empty());
+    EXPECT_EQ(ws.document.next_auto_id("car"), 2);
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
 }
 

@@ -1,4 +1,5 @@
 #include "support/gt_command_fixture.h"
+#include "support/annotation_setup.h"
 
 #include <filesystem>
 #include <ostream>
@@ -32,14 +33,15 @@ void GtCommandFixture::open_images(const std::vector<std::string>& names, cv::Si
 }
 
 void GtCommandFixture::draw(const PlacedBox& box) {
-    ASSERT_GE(ws.sequence[box.frame].append_new(box.id, 0, -1, box.rect, box.label), 0);
-    ws.unsaved = true;
+    testing::edit_frame(ws.document, box.frame, [&](FrameGt& frame) {
+        ASSERT_GE(frame.append_new(box.id, 0, -1, box.rect, box.label), 0);
+    });
 }
 
 std::vector<PlacedBox> GtCommandFixture::boxes() const {
     std::vector<PlacedBox> all;
-    for (int i = 0; i < ws.sequence.size(); ++i) {
-        for (const GtBox& b : ws.sequence[i].boxes()) {
+    for (int i = 0; i < ws.document.sequence().size(); ++i) {
+        for (const GtBox& b : ws.document.sequence()[i].boxes()) {
             all.push_back({i, b.label, b.id, {b.x, b.y, b.w, b.h}});
         }
     }

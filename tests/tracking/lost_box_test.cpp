@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/control_id.h"
+#include "support/annotation_setup.h"
 #include "support/gt_command_fixture.h"
 #include "tracking/tracker_factory.h"
 #include "view/frame_edit_target.h"
@@ -28,9 +29,9 @@ class LostBoxTest : public testing::GtCommandFixture {
         run(kNextAndPredict);
         serve_all();
         ASSERT_EQ(ws.media.current_frame, 1);
-        ASSERT_EQ(ws.sequence[1].count(), 2);
+        ASSERT_EQ(ws.document.sequence()[1].count(), 2);
     }
-    const GtBox& carried(int index) { return ws.sequence[1].box(index); }
+    const GtBox& carried(int index) { return ws.document.sequence()[1].box(index); }
 
     std::map<std::string, std::string> saved(const std::string& folder) {
         save_as(place_for(folder, GtFileType::TxtSeparate), GtFileType::TxtSeparate);
@@ -51,11 +52,13 @@ TEST_F(LostBoxTest, AFailedTrackMarksTheCarriedBoxUntilTheUserMovesOrRelabelsIt)
     // Failing again on the next pass keeps the mark.
     run(kNextAndPredict);
     serve_all();
-    ASSERT_EQ(ws.sequence[2].count(), 2);
-    EXPECT_TRUE(ws.sequence[2].box(1).tracker_lost);
+    ASSERT_EQ(ws.document.sequence()[2].count(), 2);
+    EXPECT_TRUE(ws.document.sequence()[2].box(1).tracker_lost);
 
-    ws.sequence[2].set_rect(1, {41, 5, 8, 30}, false);  // moved
-    EXPECT_FALSE(ws.sequence[2].box(1).tracker_lost);
+    testing::edit_frame(ws.document, 2, [](FrameGt& frame) {
+        frame.set_rect(1, {41, 5, 8, 30}, false);  // moved
+    });
+    EXPECT_FALSE(ws.document.sequence()[2].box(1).tracker_lost);
 
     // Relabelled in the label / ID editor (Shift + double-click on it).
     ws.media.current_frame = 1;
@@ -72,8 +75,10 @@ TEST_F(LostBoxTest, TheMarkIsNotSaved) {
     const auto with_mark = saved("marked");
     ASSERT_TRUE(platform.messages.empty()) << platform.last_message();
 
-    ws.sequence[1].clear_tracker_lost(1);
-    ws.sequence[1].mark_dirty();
+    testing::edit_frame(ws.document, 1, [](FrameGt& frame) {
+        frame.clear_tracker_lost(1);
+        frame.mark_dirty();
+    });
     const auto without_mark = saved("clear");
     EXPECT_FALSE(with_mark.empty());
     EXPECT_EQ(with_mark, without_mark);

@@ -15,6 +15,7 @@
 #include "app/media_open.h"
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
+#include "support/annotation_setup.h"
 #include "support/synthetic_sequence.h"
 #include "support/video_fixture.h"
 #include "support/workspace_fixture.h"
@@ -95,7 +96,7 @@ class TrackingDriverTest : public testing::WorkspaceFixture {
         open_scene(testing::smallScene(motion, frames));
     }
 
-    FrameGt& current() { return ws.sequence[ws.media.current_frame]; }
+    FrameGt& current() { return testing::setup_frame(ws.document, ws.media.current_frame); }
     int add_new(const BoxRect& rect, const std::string& label, int id = -1, int difficult = 0) {
         return current().append_new(id, difficult, -1, rect, label);
     }
@@ -119,7 +120,7 @@ TEST_F(TrackingDriverTest, NewBoxesAreCarriedToTheNextFrameWithLabelIdAndDifficu
     add_new({200, 20, 40, 40}, "tree");
     current().clear_new_flags();  // an earlier box, not new
     add_new(object_box(0), "car", 4, 1);
-    ws.sequence[1].append_box(-1, 0, -1, {10, 150, 30, 30}, "sign");
+    testing::setup_frame(ws.document, 1).append_box(-1, 0, -1, {10, 150, 30, 30}, "sign");
     const double car_aspect = current().aspect(1);
 
     press_enter();
@@ -127,7 +128,7 @@ TEST_F(TrackingDriverTest, NewBoxesAreCarriedToTheNextFrameWithLabelIdAndDifficu
     EXPECT_EQ(ws.media.current_frame, 1);
     EXPECT_EQ(ws.panel.slider_position(kFrameSlider), 1);
     EXPECT_EQ(ws.panel.text(kFrameNumber), "1");
-    const FrameGt& next = ws.sequence[1];
+    const FrameGt& next = ws.document.sequence()[1];
     ASSERT_EQ(labels_of(next), (std::vector<std::string>{"sign", "car"}));
     const GtBox& car = next.box(1);
     EXPECT_EQ(car.id, 4);
@@ -140,14 +141,14 @@ TEST_F(TrackingDriverTest, NewBoxesAreCarriedToTheNextFrameWithLabelIdAndDifficu
     EXPECT_DOUBLE_EQ(next.aspect(1), car_aspect);
     EXPECT_GT(intersectionOverUnion(float_rect(car), scene.truth[1]), 0.6);
 
-    const FrameGt& first = ws.sequence[0];
+    const FrameGt& first = ws.document.sequence()[0];
     EXPECT_EQ(slots_of(first), (std::vector<int>{-1, 0}));
     EXPECT_FALSE(first.modified(1));
     EXPECT_NE(dynamic_cast<SSKCF_vot16*>(ws.trackers[0].get()), nullptr);
     EXPECT_EQ(trackers_in_pool(ws), 1);
     EXPECT_EQ(ws.last_tracked_frame, 1);
 
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
     EXPECT_EQ(platform.window.title(), "scene.avi (00000001*)");
     EXPECT_EQ(platform.wait_cursor_shown, 1);
@@ -172,16 +173,16 @@ TEST_P(TrackingDriverRefusalTest, ThePassDoesNothing) {
     add_new(object_box(0), "car", 0);
     GetParam().apply(ws);
     const int frame = ws.media.current_frame;
-    const int boxes = ws.sequence[frame].count();
+    const int boxes = ws.document.sequence()[frame].count();
     const int shown = platform.window.shown_count();
     const bool busy = ws.tracking_busy;
 
     press_enter();
 
     EXPECT_EQ(ws.media.current_frame, frame);
-    EXPECT_EQ(ws.sequence[frame].count(), boxes);
-    for (int f = frame + 1; f < ws.sequence.size(); ++f)
-        EXPECT_TRUE(ws.sequence[f].empty()) << f;
+    EXPECT_EQ(ws.document.sequence()[frame].count(), boxes);
+    for (int f = frame + 1; f < ws.document.sequence().size(); ++f)
+        EXPECT_TRUE(ws.document.sequence()[f].empty()) << f;
     EXPECT_EQ(trackers_in_pool(ws), 0);
     EXPECT_EQ(platform.window.shown_count(), shown);
     EXPECT_EQ(ws.tracking_busy, busy);  // a refused pass leaves the running pass's flag
@@ -194,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"last_frame",
                               [](Workspace& ws) {
                                   load_frame(ws, 3, true);
-                                  ws.sequence[3].append_new(0, 0, -1, {100, 100, 40, 40}, "car");
+                                  testing::setup_frame(ws.document, 3)
+                                      .append_new(0, 0, -1, {100, 100, 40, 40}, "car");
                               }},
                       Refusal{"pass_running", [](Workspace& ws) { ws.tracking_busy = true; }},
                       Refusal{"ground_truth_command", [](Workspace& ws) { ws.busy_gt = true; }},
@@ -211,15 +213,15 @@ TEST_F(TrackingDriverTest, WithoutNewBoxesOrSelectionThePassOnlyAdvances) {
     add_new(object_box(0), "car", 0);
     current().clear_new_flags();
     // A trajectory that does not cover the frame is still deselected.
-    ws.sequence[3].append_box(2, 0, -1, {20, 20, 30, 30}, "bus");
-    ws.selected_trajectories.toggle(ws.sequence, 3, 0);
+    testing::setup_frame(ws.document, 3).append_box(2, 0, -1, {20, 20, 30, 30}, "bus");
+    ws.document.selection().toggle(ws.document.sequence(), 3, 0);
 
     press_enter();
 
     EXPECT_EQ(ws.media.current_frame, 1);
     EXPECT_EQ(ws.panel.slider_position(kFrameSlider), 1);
-    EXPECT_TRUE(ws.sequence[1].empty());
-    EXPECT_TRUE(ws.selected_trajectories.empty());
+    EXPECT_TRUE(ws.document.sequence()[1].empty());
+    EXPECT_TRUE(ws.document.selection().empty());
     EXPECT_EQ(trackers_in_pool(ws), 0);
     EXPECT_EQ(ws.last_tracked_frame, -1);
     EXPECT_EQ(platform.wait_cursor_shown, 0);
@@ -236,7 +238,7 @@ TEST_F(TrackingDriverTest, MoreThanOneHundredBoxesAreRefusedWithAMessage) {
     ASSERT_EQ(platform.messages,
               std::vector<std::string>{"Number of boxes exceeds the tracking limit (100)!"});
     EXPECT_EQ(ws.media.current_frame, 0);
-    EXPECT_TRUE(ws.sequence[1].empty());
+    EXPECT_TRUE(ws.document.sequence()[1].empty());
     EXPECT_EQ(trackers_in_pool(ws), 0);
     EXPECT_FALSE(ws.modal_open);
 
@@ -244,9 +246,9 @@ TEST_F(TrackingDriverTest, MoreThanOneHundredBoxesAreRefusedWithAMessage) {
     press_enter();
     EXPECT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(ws.media.current_frame, 1);
-    ASSERT_EQ(ws.sequence[1].count(), 100);
+    ASSERT_EQ(ws.document.sequence()[1].count(), 100);
     for (int i = 0; i < 100; ++i)
-        EXPECT_EQ(ws.sequence[1].tracker_slot(i), i);
+        EXPECT_EQ(ws.document.sequence()[1].tracker_slot(i), i);
     EXPECT_EQ(trackers_in_pool(ws), 100);
 }
 
@@ -255,48 +257,48 @@ TEST_F(TrackingDriverTest, RefusingMoreThanOneHundredSelectedTrajectoriesKeepsTh
     open_small_scene(SceneMotion::kTranslation, 3);
     for (int f = 0; f < 2; ++f) {
         for (int i = 0; i < 101; ++i)
-            ws.sequence[f].append_box(i, 0, -1, {(i % 11) * 28 + 2, (i / 11) * 24 + 2, 20, 20},
-                                      "p");
+            testing::setup_frame(ws.document, f)
+                .append_box(i, 0, -1, {(i % 11) * 28 + 2, (i / 11) * 24 + 2, 20, 20}, "p");
     }
     for (int i = 0; i < 101; ++i)
-        ws.selected_trajectories.toggle(ws.sequence, 0, i);
+        ws.document.selection().toggle(ws.document.sequence(), 0, i);
 
     press_enter();
 
     EXPECT_EQ(platform.last_message(), "Number of boxes exceeds the tracking limit (100)!");
     EXPECT_EQ(ws.media.current_frame, 0);
-    EXPECT_EQ(ws.sequence[1].count(), 101);
-    EXPECT_EQ(ws.selected_trajectories.size(), 101);
+    EXPECT_EQ(ws.document.sequence()[1].count(), 101);
+    EXPECT_EQ(ws.document.selection().size(), 101);
 }
 
 TEST_F(TrackingDriverTest, ASelectedTrajectoryIsCutBackBeforeItsBoxIsCarried) {
     open_small_scene(SceneMotion::kTranslation, 8);
     for (int f = 1; f <= 6; ++f)
-        ws.sequence[f].append_box(3, 0, -1, object_box(f), "car");
-    ws.sequence[2].append_box(1, 0, -1, {10, 10, 30, 30}, "bus");
+        testing::setup_frame(ws.document, f).append_box(3, 0, -1, object_box(f), "car");
+    testing::setup_frame(ws.document, 2).append_box(1, 0, -1, {10, 10, 30, 30}, "bus");
     for (int f = 0; f < 8; ++f)
-        ws.sequence[f].mark_clean();
+        testing::setup_frame(ws.document, f).mark_clean();
     load_frame(ws, 1, true);
     add_new({240, 170, 40, 40}, "dog", 0);  // new, but not part of the selection
-    ws.selected_trajectories.toggle(ws.sequence, 1, 0);
-    ASSERT_EQ(ws.selected_trajectories[0], (Trajectory{"car", 3, 1, 6}));
+    ws.document.selection().toggle(ws.document.sequence(), 1, 0);
+    ASSERT_EQ(ws.document.selection()[0], (Trajectory{"car", 3, 1, 6}));
 
     press_enter();
 
     EXPECT_EQ(ws.media.current_frame, 2);
-    ASSERT_EQ(labels_of(ws.sequence[2]), (std::vector<std::string>{"bus", "car"}));
-    const GtBox& carried = ws.sequence[2].box(1);
+    ASSERT_EQ(labels_of(ws.document.sequence()[2]), (std::vector<std::string>{"bus", "car"}));
+    const GtBox& carried = ws.document.sequence()[2].box(1);
     EXPECT_EQ(carried.id, 3);
     EXPECT_TRUE(carried.is_new);
     EXPECT_GT(intersectionOverUnion(float_rect(carried), scene.truth[2]), 0.6);
     for (int f = 3; f <= 6; ++f) {
-        EXPECT_TRUE(ws.sequence[f].empty()) << f;
-        EXPECT_TRUE(ws.sequence[f].dirty()) << f;
+        EXPECT_TRUE(ws.document.sequence()[f].empty()) << f;
+        EXPECT_TRUE(ws.document.sequence()[f].dirty()) << f;
     }
-    EXPECT_TRUE(ws.unsaved);
-    EXPECT_TRUE(ws.selected_trajectories.empty());
-    EXPECT_EQ(ws.sequence[1].tracker_slot(0), 0);
-    EXPECT_EQ(ws.sequence[1].tracker_slot(1), -1);  // the dog kept no tracker
+    EXPECT_TRUE(ws.document.unsaved());
+    EXPECT_TRUE(ws.document.selection().empty());
+    EXPECT_EQ(ws.document.sequence()[1].tracker_slot(0), 0);
+    EXPECT_EQ(ws.document.sequence()[1].tracker_slot(1), -1);  // the dog kept no tracker
 }
 
 TEST_F(TrackingDriverTest, ContinuingPassesStartOnlyNewAndChangedBoxes) {
@@ -306,7 +308,7 @@ TEST_F(TrackingDriverTest, ContinuingPassesStartOnlyNewAndChangedBoxes) {
     add_new({250, 10, 40, 40}, "b", 1);
     add_new({10, 180, 40, 40}, "c", 2);
     press_enter();
-    ASSERT_EQ(slots_of(ws.sequence[1]), (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(slots_of(ws.document.sequence()[1]), (std::vector<int>{0, 1, 2}));
     const std::vector<zent::Tracker*> before = {ws.trackers[0].get(), ws.trackers[1].get(),
                                                 ws.trackers[2].get()};
 
@@ -318,11 +320,11 @@ TEST_F(TrackingDriverTest, ContinuingPassesStartOnlyNewAndChangedBoxes) {
     press_enter();
 
     EXPECT_EQ(ws.media.current_frame, 2);
-    const FrameGt& two = ws.sequence[2];
+    const FrameGt& two = ws.document.sequence()[2];
     ASSERT_EQ(labels_of(two), (std::vector<std::string>{"b", "c", "d", "e"}));
     EXPECT_EQ(slots_of(two), (std::vector<int>{1, 2, 0, 3}));
-    EXPECT_EQ(slots_of(ws.sequence[1]), (std::vector<int>{1, 2, 0, 3}));
-    EXPECT_TRUE(ws.sequence[1].modified(0));  // the mark stays on the changed box
+    EXPECT_EQ(slots_of(ws.document.sequence()[1]), (std::vector<int>{1, 2, 0, 3}));
+    EXPECT_TRUE(ws.document.sequence()[1].modified(0));  // the mark stays on the changed box
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_EQ(ws.trackers[slot].get(), before[slot]) << slot;
     EXPECT_EQ(trackers_in_pool(ws), 4);
@@ -349,7 +351,7 @@ TEST_F(TrackingDriverTest, ChangingTheTrackerOrMovingAwayMakesTheNextPassFresh) 
 
     EXPECT_EQ(ws.media.current_frame, 3);
     EXPECT_EQ(slots_of(current()), (std::vector<int>{0, 1, 2}));
-    EXPECT_FALSE(ws.sequence[2].modified(2));  // a fresh pass clears the mark
+    EXPECT_FALSE(ws.document.sequence()[2].modified(2));  // a fresh pass clears the mark
     EXPECT_EQ(trackers_in_pool(ws), 3);
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_NE(dynamic_cast<LKTracker*>(ws.trackers[slot].get()), nullptr) << slot;
@@ -358,9 +360,9 @@ TEST_F(TrackingDriverTest, ChangingTheTrackerOrMovingAwayMakesTheNextPassFresh) 
     load_frame(ws, 1, true);
     ASSERT_EQ(labels_of(current()), (std::vector<std::string>{"a", "car", "b"}));
     ASSERT_EQ(slots_of(current()), (std::vector<int>{0, 1, 2}));
-    ws.selected_trajectories.toggle(ws.sequence, 1, 2);
+    ws.document.selection().toggle(ws.document.sequence(), 1, 2);
     press_enter();
-    EXPECT_EQ(slots_of(ws.sequence[1]), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(slots_of(ws.document.sequence()[1]), (std::vector<int>{0, 1, 0}));
     ASSERT_EQ(labels_of(current()), (std::vector<std::string>{"a", "car", "b"}));
     EXPECT_EQ(slots_of(current()), (std::vector<int>{0, 1, 0}));
 }
@@ -393,8 +395,9 @@ TEST_F(TrackingDriverTest, ATrackerChangeDuringAPassTakesEffectAtTheNextPass) {
     EXPECT_NE(dynamic_cast<LKTracker*>(ws.trackers[0].get()), nullptr);
     EXPECT_EQ(trackers_in_pool(ws), 1);
     EXPECT_EQ(ws.last_tracked_frame, 2);
-    ASSERT_EQ(ws.sequence[2].count(), 1);
-    EXPECT_GT(intersectionOverUnion(float_rect(ws.sequence[2].box(0)), scene.truth[2]), 0.6);
+    ASSERT_EQ(ws.document.sequence()[2].count(), 1);
+    EXPECT_GT(intersectionOverUnion(float_rect(ws.document.sequence()[2].box(0)), scene.truth[2]),
+              0.6);
 }
 
 TEST_F(TrackingDriverTest, FixedScaleKeepsTheSizeAndFixedAspectRatioTheShape) {
@@ -407,8 +410,8 @@ TEST_F(TrackingDriverTest, FixedScaleKeepsTheSizeAndFixedAspectRatioTheShape) {
         press_enter();
     ASSERT_EQ(ws.media.current_frame, 8);
     for (int f = 1; f <= 8; ++f) {
-        ASSERT_EQ(ws.sequence[f].count(), 1) << f;
-        const GtBox& box = ws.sequence[f].box(0);
+        ASSERT_EQ(ws.document.sequence()[f].count(), 1) << f;
+        const GtBox& box = ws.document.sequence()[f].box(0);
         EXPECT_EQ(box.w, start.w) << f;
         EXPECT_EQ(box.h, start.h) << f;
     }
@@ -423,10 +426,12 @@ TEST_F(TrackingDriverTest, FixedScaleKeepsTheSizeAndFixedAspectRatioTheShape) {
     for (int i = 0; i < 8; ++i)
         press_enter();
     for (int f = 1; f <= 8; ++f) {
-        const GtBox& box = ws.sequence[f].box(ws.sequence[f].count() - 1);
+        const GtBox& box = ws.document.sequence()[f].box(ws.document.sequence()[f].count() - 1);
         // Both sides are rounded, so w / h is 2 within a pixel.
         EXPECT_NEAR(box.w, 2.0 * box.h, 1.5) << f;
-        EXPECT_DOUBLE_EQ(ws.sequence[f].aspect(ws.sequence[f].count() - 1), 2.0) << f;
+        EXPECT_DOUBLE_EQ(ws.document.sequence()[f].aspect(ws.document.sequence()[f].count() - 1),
+                         2.0)
+            << f;
     }
 }
 
@@ -453,7 +458,7 @@ TEST_F(TrackingDriverTest, BoxesWithoutAWorkingTrackerAreCarriedUnchanged) {
 
     ASSERT_EQ(ws.media.current_frame, 2);
     for (int f = 1; f <= 2; ++f) {
-        const FrameGt& frame = ws.sequence[f];
+        const FrameGt& frame = ws.document.sequence()[f];
         ASSERT_EQ(labels_of(frame), (std::vector<std::string>{"bird", "car"})) << f;
         EXPECT_EQ(frame.box(0).pose, "Left");
         EXPECT_EQ(frame.box(0).subcategory, "sparrow");
@@ -488,7 +493,7 @@ TEST_F(TrackingDriverTest, AnImageOfAnotherSizeStopsTheBoxes) {
     add_new({40, 30, 40, 40}, "car", 0);
     press_enter();
     ASSERT_EQ(ws.media.current_frame, 1);
-    ASSERT_EQ(ws.sequence[1].count(), 1);
+    ASSERT_EQ(ws.document.sequence()[1].count(), 1);
     const int cursor_before = platform.wait_cursor_shown;
 
     press_enter();
@@ -497,7 +502,7 @@ TEST_F(TrackingDriverTest, AnImageOfAnotherSizeStopsTheBoxes) {
               std::vector<std::string>{"Tracking not applied (image size changed)!"});
     EXPECT_EQ(ws.media.current_frame, 2);
     EXPECT_EQ(ws.panel.slider_position(kFrameSlider), 2);
-    EXPECT_TRUE(ws.sequence[2].empty());
+    EXPECT_TRUE(ws.document.sequence()[2].empty());
     EXPECT_EQ(ws.last_tracked_frame, 1);
     EXPECT_EQ(platform.wait_cursor_shown, cursor_before);
     EXPECT_EQ(platform.window.last_shown().size(), cv::Size(120, 100));
@@ -509,18 +514,18 @@ TEST_F(TrackingDriverTest, AnImageOfAnotherSizeStopsTheBoxes) {
 // and the new box's trajectories are selected.
 void run_session(Workspace& ws, TrackingExecution execution) {
     const auto pass = [&] { next_and_predict(ws, execution); };
-    FrameGt& first = ws.sequence[0];
+    FrameGt& first = testing::setup_frame(ws.document, 0);
     first.append_new(0, 0, -1, {120, 90, 60, 48}, "car");
     for (int i = 0; i < 5; ++i)
         first.append_new(i + 1, 0, -1, {10 + 60 * i, 10 + 40 * (i % 2), 40, 40}, "tree");
     for (int i = 0; i < 3; ++i)
         pass();
     load_frame(ws, 2, true);
-    ws.sequence[2].append_new(9, 0, -1, {150, 150, 40, 40}, "dog");
+    testing::setup_frame(ws.document, 2).append_new(9, 0, -1, {150, 150, 40, 40}, "dog");
     pass();
-    const int dog = ws.sequence[3].count() - 1;
-    ws.selected_trajectories.toggle(ws.sequence, 3, 0);
-    ws.selected_trajectories.toggle(ws.sequence, 3, dog);
+    const int dog = ws.document.sequence()[3].count() - 1;
+    ws.document.selection().toggle(ws.document.sequence(), 3, 0);
+    ws.document.selection().toggle(ws.document.sequence(), 3, dog);
     for (int i = 0; i < 5; ++i)
         pass();
 }
@@ -544,13 +549,13 @@ TEST_P(TrackingExecutionTest, ParallelAndSequentialPassesGiveTheSameBoxes) {
     ASSERT_EQ(ws.media.current_frame, 8);
     ASSERT_EQ(other.media.current_frame, 8);
     // The session really made the car and the dog share slot 0 on frame 3.
-    const std::vector<int> shared = slots_of(ws.sequence[3]);
+    const std::vector<int> shared = slots_of(ws.document.sequence()[3]);
     ASSERT_EQ(shared.size(), 7u);
     EXPECT_EQ(shared.front(), 0);
     EXPECT_EQ(shared.back(), 0);
-    for (int f = 0; f < ws.sequence.size(); ++f) {
-        const FrameGt& a = ws.sequence[f];
-        const FrameGt& b = other.sequence[f];
+    for (int f = 0; f < ws.document.sequence().size(); ++f) {
+        const FrameGt& a = ws.document.sequence()[f];
+        const FrameGt& b = other.document.sequence()[f];
         ASSERT_EQ(a.count(), b.count()) << f;
         for (int i = 0; i < a.count(); ++i) {
             EXPECT_EQ(rect_of(a.box(i)), rect_of(b.box(i))) << f << "/" << i;
@@ -592,8 +597,7 @@ TEST_P(TrackingSessionTest, EnterCarriesALabelledBoxAlongTheObject) {
     ASSERT_EQ(ws.options.label_mode, kBoxLabelAutoId);
     ws.panel.set_text(kLabelCombo, "car");
     run_panel_command(ws, kLabelCombo);
-    under_view_lock(
-        [&] { return ws.auto_ids.next_id("car", ws.sequence); });  // an earlier car took ID 0
+    under_view_lock([&] { return ws.document.next_auto_id("car"); });  // an earlier car took ID 0
 
     // The drag covers the object's pixels from its first to its last row and column.
     const BoxRect object = object_box(0);
@@ -622,10 +626,10 @@ TEST_P(TrackingSessionTest, EnterCarriesALabelledBoxAlongTheObject) {
     EXPECT_FALSE(ws.tracking_busy);
     EXPECT_EQ(ws.panel.text(kFrameNumber), std::to_string(kPresses));
     EXPECT_EQ(platform.window.title(), "scene.avi (00000020*)");
-    EXPECT_EQ(labels_of(ws.sequence[0]), std::vector<std::string>{"car"});
-    EXPECT_EQ(ws.sequence[0].box(0).id, 1);
+    EXPECT_EQ(labels_of(ws.document.sequence()[0]), std::vector<std::string>{"car"});
+    EXPECT_EQ(ws.document.sequence()[0].box(0).id, 1);
     for (int f = 1; f <= kPresses; ++f) {
-        const FrameGt& frame = ws.sequence[f];
+        const FrameGt& frame = ws.document.sequence()[f];
         ASSERT_EQ(frame.count(), 1) << f;
         EXPECT_EQ(frame.box(0).label, "car") << f;
         EXPECT_EQ(frame.box(0).id, 1) << f;

@@ -5,6 +5,7 @@
 #include "app/control_id.h"
 #include "editing_fixture.h"
 #include "platform/key_codes.h"
+#include "support/annotation_setup.h"
 #include "view/printers.h"
 
 namespace velmora {
@@ -24,7 +25,7 @@ TEST_F(BoxEditorTest, AClickOnOnePixelCreatesNothing) {
     const int shown = platform.window.shown_count();
     click({100, 100});
     EXPECT_TRUE(frame().empty());
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
     EXPECT_FALSE(frame().dirty());
     EXPECT_EQ(platform.window.title(), "clip.avi (00000000)");
     EXPECT_GT(platform.window.shown_count(), shown);  // redrawn all the same
@@ -59,7 +60,7 @@ TEST_F(BoxEditorTest, ADragCreatesABoxSpanningBothPointsRaisedToTheMinimumSize) 
                   cv::format("%d,%d,%d,%d", std::min(c.from.x, c.to.x), std::min(c.from.y, c.to.y),
                              std::abs(c.to.x - c.from.x + 1), std::abs(c.to.y - c.from.y + 1)));
     }
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_EQ(platform.window.title(), "clip.avi (00000000*)");
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
 }
@@ -152,12 +153,12 @@ TEST_F(BoxEditorTest, AShiftClickReleasedWhereItWasPressedChangesNothing) {
         frame().clear_boxes();
         frame().append_box(3, 0, -1, {100, 100, 40, 30}, "car");
         frame().mark_clean();
-        ws.unsaved = false;
+        testing::set_unsaved(ws.document, false);
         holding(keys::kShift, [&] { click(at); });
         EXPECT_EQ(rects(), std::vector<BoxRect>{BoxRect(100, 100, 40, 30)});
         EXPECT_FALSE(frame().modified(0));  // its tracker is not restarted either
         EXPECT_FALSE(frame().dirty());
-        EXPECT_FALSE(ws.unsaved);
+        EXPECT_FALSE(ws.document.unsaved());
     }
 }
 
@@ -167,7 +168,7 @@ TEST_F(BoxEditorTest, AShiftDragAwayFromEveryBoxChangesNothing) {
     holding(keys::kShift, [&] { drag({10, 10}, {60, 60}); });
     EXPECT_EQ(rects(), std::vector<BoxRect>{BoxRect(100, 100, 40, 30)});
     EXPECT_FALSE(frame().dirty());
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
 }
 
 TEST_F(BoxEditorTest, ARightClickTakesBackOnlyTheNewestNewBox) {
@@ -187,13 +188,13 @@ TEST_F(BoxEditorTest, ARightClickTakesBackOnlyTheNewestNewBox) {
     right_click({5, 5});
     EXPECT_EQ(frame().count(), 1);
     EXPECT_EQ(platform.window.shown_count(), shown);
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
 }
 
 TEST_F(BoxEditorTest, ARightClickSparesNewBoxesOfSelectedTrajectories) {
     frame().append_new(5, 0, -1, {10, 10, 30, 30}, "car");
     frame().append_new(6, 0, -1, {100, 100, 30, 30}, "car");
-    ws.selected_trajectories.toggle(ws.sequence, 0, 1);  // the newer one is selected
+    ws.document.selection().toggle(ws.document.sequence(), 0, 1);  // the newer one is selected
     right_click({5, 5});
     EXPECT_EQ(rects(), std::vector<BoxRect>{BoxRect(100, 100, 30, 30)});
     right_click({5, 5});
@@ -227,19 +228,19 @@ class ShiftRightClickTest : public BoxEditorTest {
 TEST_F(ShiftRightClickTest, OnAnEmptySpotDeletesEveryBoxOfTheFrame) {
     shift_right_click({300, 200});
     EXPECT_TRUE(frame().empty());
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_EQ(frame(1).count(), 1);
 }
 
 TEST_F(ShiftRightClickTest, OnAnEmptySpotSparesTheSelectedTrajectories) {
-    ws.selected_trajectories.toggle(ws.sequence, 0, 0);
+    ws.document.selection().toggle(ws.document.sequence(), 0, 0);
     shift_right_click({300, 200});
     EXPECT_EQ(labels(), std::vector<std::string>{"car"});
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
 }
 
 TEST_F(ShiftRightClickTest, OnABoxDeletesItOrItsWholeSelectedTrajectory) {
-    ws.selected_trajectories.toggle(ws.sequence, 0, 0);
+    ws.document.selection().toggle(ws.document.sequence(), 0, 0);
     shift_right_click({140, 40});  // inside bus2
     EXPECT_EQ(labels(), (std::vector<std::string>{"car", "person"}));
 
@@ -247,8 +248,8 @@ TEST_F(ShiftRightClickTest, OnABoxDeletesItOrItsWholeSelectedTrajectory) {
     EXPECT_EQ(labels(), std::vector<std::string>{"person"});
     for (int n = 1; n < 3; ++n)
         EXPECT_TRUE(frame(n).empty()) << n;
-    EXPECT_TRUE(ws.selected_trajectories.empty());
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.selection().empty());
+    EXPECT_TRUE(ws.document.unsaved());
 }
 
 TEST_F(ShiftRightClickTest, OnAnUnselectedBoxOfATrajectoryDeletesThatBoxAlone) {
@@ -261,7 +262,7 @@ TEST_F(BoxEditorTest, AShiftRightClickOnAnEmptyFrameDoesNothing) {
     const int shown = platform.window.shown_count();
     holding(keys::kShift, [&] { right_click({100, 100}); });
     EXPECT_EQ(platform.window.shown_count(), shown);
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
 }
 
 TEST_F(BoxEditorTest, NewBoxesAreLabelledByTheLabelMode) {
@@ -298,7 +299,7 @@ TEST_F(BoxEditorTest, PopupLabelSelectAsksForTheLabelAndRemembersAutoId) {
     ws.options.label_mode = kPopupLabelSelect;
     ws.panel.add_item(kLabelCombo, "person", 0);
     ws.panel.add_item(kLabelCombo, "car", 1);
-    ws.auto_ids.next_id("person", ws.sequence);  // person has handed out 0 already
+    ws.document.next_auto_id("person");  // person has handed out 0 already
 
     platform.label_selector_answers.push_back(LabelSelectorValues{{}, "person", true});
     platform.label_selector_answers.push_back(LabelSelectorValues{{}, "bus", false});
@@ -341,7 +342,7 @@ TEST_F(BoxEditorTest, ADragWhoseFrameChangedCommitsNothing) {
     EXPECT_TRUE(frame(1).empty());
     EXPECT_TRUE(frame(2).empty());
     EXPECT_FALSE(ws.interaction.box_drag_active);
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
 
     drag({100, 100}, {150, 150});
     EXPECT_EQ(rects(2), std::vector<BoxRect>{BoxRect(100, 100, 51, 51)});
@@ -357,11 +358,11 @@ TEST_F(BoxEditorTest, SingleObjectReplacesTheBoxesOfTheFrame) {
 
 TEST_F(BoxEditorTest, DrawingANewBoxOfTheMinimumSpanEndsTheSelection) {
     frame().append_box(1, 0, -1, {10, 10, 30, 30}, "car");
-    ws.selected_trajectories.toggle(ws.sequence, 0, 0);
+    ws.document.selection().toggle(ws.document.sequence(), 0, 0);
     drag({100, 100}, {109, 105});  // spans 9 pixels (a box 10 wide): the selection stays
-    EXPECT_EQ(ws.selected_trajectories.size(), 1);
+    EXPECT_EQ(ws.document.selection().size(), 1);
     drag({100, 100}, {110, 101});  // spans 10
-    EXPECT_TRUE(ws.selected_trajectories.empty());
+    EXPECT_TRUE(ws.document.selection().empty());
     EXPECT_EQ(frame().count(), 3);
 }
 
@@ -377,17 +378,17 @@ class DoubleClickTest : public BoxEditorTest {
 
 TEST_F(DoubleClickTest, ADoubleClickTogglesTheTrajectoryAndItsSelectedStyle) {
     double_click({50, 50});
-    ASSERT_EQ(ws.selected_trajectories.size(), 1);
-    EXPECT_EQ(ws.selected_trajectories[0], (Trajectory{"car", 1, 0, 2}));
+    ASSERT_EQ(ws.document.selection().size(), 1);
+    EXPECT_EQ(ws.document.selection()[0], (Trajectory{"car", 1, 0, 2}));
     EXPECT_EQ(shown_at({18, 40}), kBlack);  // the black frame around a selected box
     EXPECT_NE(shown_at({20, 40}), kBlack);
 
     double_click({50, 50});
-    EXPECT_TRUE(ws.selected_trajectories.empty());
+    EXPECT_TRUE(ws.document.selection().empty());
     EXPECT_NE(shown_at({18, 40}), kBlack);
 
     double_click({300, 200});  // on no box
-    EXPECT_TRUE(ws.selected_trajectories.empty());
+    EXPECT_TRUE(ws.document.selection().empty());
 }
 
 TEST_F(DoubleClickTest, AShiftDoubleClickEditsTheBoxOrItsSelectedTrajectory) {
@@ -401,15 +402,15 @@ TEST_F(DoubleClickTest, AShiftDoubleClickEditsTheBoxOrItsSelectedTrajectory) {
     EXPECT_EQ(frame().box(1).difficult, 1);
     EXPECT_EQ(frame().box(0).label, "car");
 
-    ws.selected_trajectories.toggle(ws.sequence, 0, 0);
+    ws.document.selection().toggle(ws.document.sequence(), 0, 0);
     platform.label_id_answers.push_back(LabelIdValues{"van", 4, false});
     holding(keys::kShift, [&] { double_click({50, 50}); });
     for (int n = 0; n < 3; ++n) {
         EXPECT_EQ(frame(n).box(0).label, "van") << n;
         EXPECT_EQ(frame(n).box(0).id, 4) << n;
     }
-    EXPECT_TRUE(ws.selected_trajectories.empty());
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.selection().empty());
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_FALSE(ws.label_dialog_open);
 
     platform.label_id_answers.push_back(std::nullopt);  // Cancel, on the box's right edge
@@ -425,7 +426,7 @@ TEST_F(DoubleClickTest, ADoubleClickAfterThePressFrameChangedDoesNothing) {
     send(pointer::kLeftUp, {50, 50});
     go_to_frame(1);
     send(pointer::kLeftDoubleClick, {50, 50});
-    EXPECT_TRUE(ws.selected_trajectories.empty());
+    EXPECT_TRUE(ws.document.selection().empty());
 }
 
 TEST_F(BoxEditorTest, CtrlWheelZoomsAtThePointerAndCtrlDragScrolls) {

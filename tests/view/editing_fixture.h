@@ -5,6 +5,7 @@
 #include <opencv2/core/types.hpp>
 
 #include "annotation/gt_box.h"
+#include "support/annotation_setup.h"
 #include "support/workspace_fixture.h"
 
 namespace velmora::testing {
@@ -15,7 +16,7 @@ class EditingFixture : public WorkspaceFixture {
   protected:
     void SetUp() override;
 
-    FrameGt& frame(int n = 0) { return ws.sequence[n]; }
+    FrameGt& frame(int n = 0) { return testing::setup_frame(ws.document, n); }
     std::vector<BoxRect> rects(int n = 0);
 
     // One pointer event at a window point, handled before the call returns.

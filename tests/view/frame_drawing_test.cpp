@@ -9,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "app/workspace.h"
+#include "support/annotation_setup.h"
 #include "support/scripted_platform.h"
 #include "view/frame_drawing.h"
 #include "view/printers.h"
@@ -27,11 +28,12 @@ class FrameDrawingTest : public ::testing::Test {
     void SetUp() override {
         ws.media.open = true;
         ws.media.current_image = cv::Mat(240, 320, CV_8UC3, kBackground);
-        ws.sequence.resize(3);
+        testing::load_annotation(ws.document,
+                                 [](GtSequence& sequence, AutoIdTable&) { sequence.resize(3); });
         ws.media.current_frame = 1;
     }
 
-    FrameGt& frame() { return ws.sequence[1]; }
+    FrameGt& frame() { return testing::setup_frame(ws.document, 1); }
     int add(const BoxRect& rect, const std::string& label = "", int id = -1, int difficult = 0) {
         return frame().append_box(id, difficult, -1, rect, label);
     }
@@ -84,7 +86,7 @@ TEST_F(FrameDrawingTest, BoxesTakeTheColourOfTheirIdOrTheNewBoxColour) {
 TEST_F(FrameDrawingTest, ABoxOfASelectedTrajectoryIsLightenedInABlackFrame) {
     frame().append_new(3, 0, -1, {20, 60, 40, 30}, "car");
     add({100, 60, 40, 30}, "car", 4);
-    ws.selected_trajectories.toggle(ws.sequence, 1, 0);
+    ws.document.selection().toggle(ws.document.sequence(), 1, 0);
 
     draw_frame(ws, 1, true);  // the selected style wins over the new-box colour
     EXPECT_EQ(at(20, 75), cv::Scalar(84, 212, 255));
@@ -261,7 +263,7 @@ TEST_F(FrameDrawingTest, HighlightIsThinWhileASelectedBoxIsOnTheFrame) {
     draw_hover(ws, {162, 120}, true);
     EXPECT_EQ(count(across_right_edge, kRed), 3);
 
-    ws.selected_trajectories.toggle(ws.sequence, 1, 1);  // the other box
+    ws.document.selection().toggle(ws.document.sequence(), 1, 1);  // the other box
     draw_hover(ws, {162, 120}, true);
     EXPECT_EQ(count(across_right_edge, kRed), 1);
 }
@@ -360,7 +362,7 @@ TEST_F(FrameDrawingTest, RepeatedRedrawsFollowEveryChangeOfTheBoxes) {
     ws.config.box_line_width = 1;
     hover_twice_then([&] { EXPECT_EQ(at(109, 120), kBackground); });
 
-    ws.selected_trajectories.toggle(ws.sequence, 1, box);
+    ws.document.selection().toggle(ws.document.sequence(), 1, box);
     hover_twice_then([&] {
         EXPECT_EQ(at(110, 120), cv::Scalar(255, 84, 84));
         EXPECT_EQ(at(109, 120), kBlack);

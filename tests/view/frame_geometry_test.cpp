@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/workspace.h"
+#include "support/annotation_setup.h"
 #include "support/scripted_platform.h"
 #include "view/frame_geometry.h"
 #include "view/printers.h"
@@ -11,10 +12,12 @@ namespace {
 class FrameGeometryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ws.sequence.resize(2);
-        // 40 x 20 with a stored ratio of 2 and a later box far away.
-        ws.sequence[1].append_box(-1, 0, -1, {100, 100, 40, 20}, "car", 2.0);
-        ws.sequence[1].append_box(-1, 0, -1, {300, 300, 40, 40}, "car");
+        testing::load_annotation(ws.document, [](GtSequence& sequence, AutoIdTable&) {
+            sequence.resize(2);
+            // 40 x 20 with a stored ratio of 2 and a later box far away.
+            sequence[1].append_box(-1, 0, -1, {100, 100, 40, 20}, "car", 2.0);
+            sequence[1].append_box(-1, 0, -1, {300, 300, 40, 40}, "car");
+        });
     }
 
     testing::ScriptedPlatform platform;

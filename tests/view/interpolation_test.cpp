@@ -9,6 +9,7 @@
 #include "app/panel_commands.h"
 #include "editing_fixture.h"
 #include "platform/key_codes.h"
+#include "support/annotation_setup.h"
 #include "view/printers.h"
 
 namespace velmora {
@@ -72,7 +73,7 @@ TEST_F(InterpolationTest, KeyframesDrawnOnTwoFramesFillTheRunAtEnd) {
     // The gestures drew the track, not boxes of the frames.
     EXPECT_EQ(frame(0).count(), 1);
     EXPECT_TRUE(frame(3).empty());
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
 
     end();
     expect_buttons(false);
@@ -95,10 +96,10 @@ TEST_F(InterpolationTest, KeyframesDrawnOnTwoFramesFillTheRunAtEnd) {
         EXPECT_TRUE(boxes.dirty());
     }
     EXPECT_EQ(frame(0).box(0).label, "bus");
-    EXPECT_TRUE(ws.unsaved);
+    EXPECT_TRUE(ws.document.unsaved());
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
     EXPECT_EQ(platform.window.title(), "clip.avi (00000003*)");
-    EXPECT_EQ(ws.auto_ids.next_id("car", ws.sequence), 1);  // the track took one ID
+    EXPECT_EQ(ws.document.next_auto_id("car"), 1);  // the track took one ID
 
     // Back to editing the frame's boxes, which are drawn in the ordinary way.
     EXPECT_NE(shown_at({80, 80}), kMagenta);
@@ -115,7 +116,7 @@ TEST_F(InterpolationTest, EndWithoutKeyframesAddsNothing) {
         EXPECT_TRUE(frame(n).empty()) << n;
         EXPECT_FALSE(frame(n).dirty()) << n;
     }
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.unsaved());
     EXPECT_FALSE(ws.panel.enabled(kGtSave));
 
     // A second End, queued before the button was disabled, adds nothing either.
@@ -143,7 +144,7 @@ TEST_F(InterpolationTest, BeginIsRefusedWhileOtherWorkHoldsTheWorkspace) {
          [](Workspace& w) { w.media.open = true; }},
     };
     frame().append_box(1, 0, -1, {20, 20, 40, 40}, "car");
-    ws.selected_trajectories.toggle(ws.sequence, 0, 0);
+    ws.document.selection().toggle(ws.document.sequence(), 0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ws.panel.set_focus(kLabelCombo);
@@ -152,13 +153,13 @@ TEST_F(InterpolationTest, BeginIsRefusedWhileOtherWorkHoldsTheWorkspace) {
         begin();
         c.release(ws);
         expect_buttons(false);
-        EXPECT_EQ(ws.selected_trajectories.size(), 1);
+        EXPECT_EQ(ws.document.selection().size(), 1);
         EXPECT_EQ(platform.window.shown_count(), shown);
         EXPECT_EQ(ws.panel.focus(), kFrameSlider);
     }
     begin();
     expect_buttons(true);
-    EXPECT_TRUE(ws.selected_trajectories.empty());
+    EXPECT_TRUE(ws.document.selection().empty());
 }
 
 TEST_F(InterpolationTest, BeginStartsAnEmptyTrackAndShowsIt) {
@@ -191,7 +192,8 @@ TEST_F(InterpolationTest, TheFirstStoredKeyframeNamesTheTrackByTheLabelMode) {
     for (const Case& c :
          {Case{kBoxOnly, "", -1}, Case{kBoxLabel, "car", -1}, Case{kBoxLabelAutoId, "car", 0}}) {
         SCOPED_TRACE(c.mode);
-        ws.auto_ids.clear();
+        testing::load_annotation(ws.document,
+                                 [](GtSequence&, AutoIdTable& auto_ids) { auto_ids.clear(); });
         ws.options.label_mode = c.mode;
         begin();
         drag({20, 20}, {60, 50});
@@ -207,7 +209,7 @@ TEST_F(InterpolationTest, TheFirstStoredKeyframeNamesTheTrackByTheLabelMode) {
     go_to_frame(2);
     drag({20, 20}, {60, 50});
     EXPECT_EQ(ws.interpolation.id, 1);
-    EXPECT_EQ(ws.auto_ids.next_id("car", ws.sequence), 2);
+    EXPECT_EQ(ws.document.next_auto_id("car"), 2);
     end();
 
     ws.options.label_mode = kBoxOnly;
@@ -224,7 +226,7 @@ TEST_F(InterpolationTest, PopupLabelSelectAsksUntilTheTrackIsNamed) {
     ws.options.label_mode = kPopupLabelSelect;
     ws.panel.add_item(kLabelCombo, "person", 0);
     ws.panel.add_item(kLabelCombo, "car", 1);
-    ws.auto_ids.next_id("person", ws.sequence);
+    ws.document.next_auto_id("person");
     platform.label_selector_answers.push_back(std::nullopt);  // Cancel
     platform.label_selector_answers.push_back(LabelSelectorValues{{}, "person", true});
 
@@ -381,8 +383,8 @@ TEST_F(InterpolationTest, OpeningMediaEndsTheTrackWithoutAddingBoxes) {
     serve_all();
     expect_buttons(false);
     EXPECT_TRUE(ws.interpolation.keyframes.empty());
-    EXPECT_FALSE(ws.sequence.any_box());
-    EXPECT_FALSE(ws.unsaved);
+    EXPECT_FALSE(ws.document.sequence().any_box());
+    EXPECT_FALSE(ws.document.unsaved());
 }
 
 TEST_F(InterpolationTest, TheButtonsWaitForAGestureThatHoldsTheView) {

@@ -1,0 +1,48 @@
+#include "app/history_commands.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/control_id.h"
+#include "app/frame_navigation.h"
+#include "app/workspace.h"
+#include "view/worker_pause.h"
+
+namespace velmora {
+
+namespace {
+
+bool history_step_allowed(const Workspace& ws) {
+    return ws.media.open && !ws.tracking_busy && !ws.busy_gt && !ws.busy_export && !ws.modal_open &&
+           !ws.label_dialog_open;
+}
+
+void step_history(Workspace& ws, bool undo) {
+    if (!history_step_allowed(ws)) return;
+    {
+        const WorkerPause pause(ws.worker);
+        // The worker is stopped: what it was in the middle of is settled and can be read.
+        if (ws.interpolation.interpolation_mode || ws.interaction.box_drag_active) return;
+        const std::optional<int> frame = undo ? ws.document.undo() : ws.document.redo();
+        if (!frame) return;
+        // The trackers followed the boxes as they were; the next pass starts afresh.
+        ws.last_tracked_frame = -1;
+        const int last = ws.document.sequence().size() - 1;
+        load_frame(ws, std::clamp(*frame, 0, std::max(last, 0)), false);
+        ws.panel.set_slider_position(kFrameSlider, ws.media.current_frame);
+        refresh_title(ws);
+    }
+    ws.panel.set_focus(kFrameSlider);
+}
+
+}  // namespace
+
+void undo_edit(Workspace& ws) {
+    step_history(ws, true);
+}
+
+void redo_edit(Workspace& ws) {
+    step_history(ws, false);
+}
+
+}  // namespace velmora
