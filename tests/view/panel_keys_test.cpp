@@ -95,6 +95,18 @@ TEST_F(PanelKeysTest, CtrlSAsksForGtSaveAndNothingElse) {
     platform.release_key(keys::kControl);
 }
 
+TEST_F(PanelKeysTest, CtrlZUndoesAndCtrlYOrCtrlShiftZRedo) {
+    EXPECT_EQ(press_holding(keys::kControl, 'Z'), KeyOutcome{.command = kUndo});
+    EXPECT_EQ(press_holding(keys::kControl, 'Y'), KeyOutcome{.command = kRedo});
+    platform.hold_key(keys::kShift);
+    EXPECT_EQ(press_holding(keys::kControl, 'Z'), KeyOutcome{.command = kRedo});
+    platform.release_key(keys::kShift);
+    EXPECT_NE(handle_key_press(ws, 'Z').command, kUndo);  // without Ctrl, Z is just a key
+    platform.hold_key(keys::kControl);
+    EXPECT_EQ(handle_key_release(ws, 'Z'), KeyOutcome{});
+    platform.release_key(keys::kControl);
+}
+
 TEST_F(PanelKeysTest, CtrlArrowsScrollAZoomedViewByTwentyPixels) {
     int shown = platform.window.shown_count();
     EXPECT_EQ(press_holding(keys::kControl, keys::kRight), KeyOutcome{});
