@@ -19,6 +19,7 @@
 
 #include <opencv2/videoio.hpp>
 
+#include "annotation/document_edit.h"
 #include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/panel_options.h"
@@ -47,11 +48,12 @@ int fourcc(const char* code) {
 
 // Ten boxes of different sizes and objects on every frame, drifting across the picture.
 void annotate(velmora::Workspace& ws) {
-    for (int frame = 0; frame < ws.document.sequence().size(); ++frame) {
+    velmora::DocumentReload reload(ws.document);
+    for (int frame = 0; frame < reload.sequence().size(); ++frame) {
         for (int box = 0; box < kBoxesPerFrame; ++box) {
             const velmora::BoxRect rect{(box * 120 + frame) % 1100, 40 + box * 60, 40 + 15 * box,
                                         30 + 10 * box};
-            ws.document.sequence()[frame].append_box(box, 0, -1, rect, box % 2 ? "person" : "car");
+            reload.sequence()[frame].append_box(box, 0, -1, rect, box % 2 ? "person" : "car");
         }
     }
 }

@@ -18,6 +18,7 @@
 
 #include <opencv2/videoio.hpp>
 
+#include "annotation/document_edit.h"
 #include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/workspace.h"
@@ -61,13 +62,13 @@ bool write_video(const std::string& path) {
 }
 
 void annotate(Workspace& ws) {
-    for (int i = 0; i < ws.document.sequence().size(); ++i) {
+    velmora::DocumentReload reload(ws.document);
+    for (int i = 0; i < reload.sequence().size(); ++i) {
         for (int k = 0; k < kBoxesPerFrame; ++k) {
-            ws.document.sequence()[i].append_box(k, 0, -1, {k * 6, k * 4, 5 + k, 4 + k},
-                                                 k % 2 ? "car" : "person");
+            reload.sequence()[i].append_box(k, 0, -1, {k * 6, k * 4, 5 + k, 4 + k},
+                                            k % 2 ? "car" : "person");
         }
     }
-    ws.document.unsaved() = true;
 }
 
 std::string file_path(const Workspace& ws, const std::string& folder, int frame) {
@@ -126,7 +127,7 @@ int main() {
     const double bare_save_ms = best_of_rounds([&] { bare_save(ws, bare); });
     platform.media_path = saved;
     const double save_as_ms = best_of_rounds([&] {
-        ws.document.unsaved() = true;
+        velmora::DocumentReload(ws.document).mark_unsaved();
         velmora::run_panel_command(ws, velmora::kGtSaveAs);
     });
 
@@ -142,9 +143,11 @@ int main() {
     }
 
     const double save_changes_ms = best_of_rounds([&] {
-        for (int i = 0; i < kFrameCount; i += 100)
-            ws.document.sequence()[i].set_label(0, "dog");
-        ws.document.unsaved() = true;
+        {
+            velmora::DocumentEdit edit(ws.document, velmora::EditKind::Relabel, 0);
+            for (int i = 0; i < kFrameCount; i += 100)
+                edit.frame(i).set_label(0, "dog");
+        }
         velmora::run_panel_command(ws, velmora::kGtSave);
     });
     if (ws.document.unsaved()) {

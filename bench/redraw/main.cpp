@@ -10,6 +10,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "annotation/document_edit.h"
 #include "app/workspace.h"
 #include "support/timing.h"
 #include "view/frame_drawing.h"
@@ -105,12 +106,15 @@ int main() {
     ws.media.open = true;
     ws.media.current_image = cv::Mat(frame_size, CV_8UC3);
     cv::randu(ws.media.current_image, cv::Scalar::all(0), cv::Scalar::all(256));
-    ws.document.sequence().resize(1);
     ws.media.current_frame = 0;
-    const char* labels[] = {"car", "person", "bus", "truck", "bike"};
-    for (int i = 0; i < kBoxes; ++i) {
-        const velmora::BoxRect rect{40 + (i % 10) * 185, 60 + (i / 10) * 200, 120, 90};
-        ws.document.sequence()[0].append_box(i, i % 7 == 0, -1, rect, labels[i % 5]);
+    {
+        velmora::DocumentReload reload(ws.document);
+        reload.sequence().resize(1);
+        const char* labels[] = {"car", "person", "bus", "truck", "bike"};
+        for (int i = 0; i < kBoxes; ++i) {
+            const velmora::BoxRect rect{40 + (i % 10) * 185, 60 + (i / 10) * 200, 120, 90};
+            reload.sequence()[0].append_box(i, i % 7 == 0, -1, rect, labels[i % 5]);
+        }
     }
 
     cv::Mat copy_target;

@@ -20,6 +20,7 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include "annotation/document_edit.h"
 #include "app/media_open.h"
 #include "app/workspace.h"
 #include "support/headless_platform.h"
@@ -68,8 +69,9 @@ class Session {
         velmora::open_video(ws_);
         ws_.worker.stop_worker();
         ws_.options.tracker_type = tracker_type;
+        velmora::DocumentReload reload(ws_.document);
         for (std::size_t i = 0; i < boxes.size(); ++i)
-            ws_.document.sequence()[0].append_new(static_cast<int>(i), 0, -1, boxes[i], "object");
+            reload.sequence()[0].append_new(static_cast<int>(i), 0, -1, boxes[i], "object");
     }
 
     // One pass; milliseconds.

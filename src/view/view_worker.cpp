@@ -47,8 +47,11 @@ void ViewWorker::stop_worker() {
     wake();
     // The worker may be waiting for the UI thread (a message box, a label dialog), so the
     // UI thread keeps serving its pending work until the loop has ended.
-    while (alive_) {
-        std::this_thread::sleep_for(kIdleWait);
+    for (;;) {
+        {
+            std::unique_lock lock(stop_mutex_);
+            if (loop_ended_.wait_for(lock, kIdleWait, [this] { return !alive_; })) break;
+        }
         ws_.platform.serve_pending_ui_work();
     }
     thread_.join();
@@ -201,7 +204,11 @@ void ViewWorker::loop() {
     while (run_) {
         if (!serve_next_request()) wait_for_work();
     }
-    alive_ = false;
+    {
+        const std::lock_guard lock(stop_mutex_);
+        alive_ = false;
+    }
+    loop_ended_.notify_all();
 }
 
 }  // namespace velmora

@@ -100,6 +100,10 @@ class ViewWorker {
     std::condition_variable wake_signal_;
     bool wake_pending_ = false;
 
+    // Tells a stopping UI thread that the loop has ended.
+    std::mutex stop_mutex_;
+    std::condition_variable loop_ended_;
+
     std::atomic<PointerEventHandler*> pointer_handler_{nullptr};
     std::function<void()> tracking_pass_;
 };
