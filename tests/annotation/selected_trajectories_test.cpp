@@ -1,23 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "annotation/selected_trajectories.h"
+#include "two_objects.h"
 
 namespace velmora {
 namespace {
-
-// 25 frames; "car" 4 on frames 7..12 and 14..20 (a gap at 13), "person" 1 on 5..22.
-GtSequence two_objects() {
-    GtSequence sequence;
-    sequence.resize(25);
-    for (int f = 5; f <= 22; ++f)
-        sequence[f].append_box(1, 0, -1, {0, 0, 10, 10}, "person");
-    for (int f = 7; f <= 20; ++f) {
-        if (f != 13) sequence[f].append_box(4, 0, -1, {20, 0, 10, 10}, "car");
-    }
-    for (FrameGt& frame : sequence.frames)
-        frame.mark_clean();
-    return sequence;
-}
 
 int car_index(const GtSequence& sequence, int frame) {
     for (int i = 0; i < sequence[frame].count(); ++i) {
