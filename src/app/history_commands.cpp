@@ -30,6 +30,8 @@ void step_history(Workspace& ws, bool undo) {
         const int last = ws.document.sequence().size() - 1;
         load_frame(ws, std::clamp(*frame, 0, std::max(last, 0)), false);
         ws.panel.set_slider_position(kFrameSlider, ws.media.current_frame);
+        // The rectangle shown was of a box the step may have taken away.
+        ws.panel.set_text(kBoxRectangle, "");
         refresh_title(ws);
     }
     ws.panel.set_focus(kFrameSlider);

@@ -89,9 +89,11 @@ TEST_P(UndoEveryEditTest, UndoRestoresTheFramesAndRedoMakesTheEditAgain) {
     EXPECT_FALSE(ws.panel.enabled(kRedo));
     go_to_frame(2);
 
+    ws.panel.set_text(kBoxRectangle, "100,100,40,30");
     run(kUndo);
     EXPECT_EQ(annotation(), before);
     EXPECT_EQ(ws.media.current_frame, c.edit_frame);
+    EXPECT_EQ(ws.panel.text(kBoxRectangle), "");
     EXPECT_FALSE(ws.document.unsaved());
     EXPECT_EQ(platform.window.title().find('*'), std::string::npos) << platform.window.title();
     EXPECT_FALSE(ws.panel.enabled(kGtSave));
