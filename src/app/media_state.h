@@ -7,10 +7,9 @@
 #include <opencv2/core/mat.hpp>
 #include <opencv2/videoio.hpp>
 
-namespace velmora {
+#include "annotation/media_kind.h"
 
-// What kind of media is open; the values are the codes the format checks use.
-enum class MediaKind : int { None = 0, Video = 1, SingleImage = 2, ImageFolder = 3 };
+namespace velmora {
 
 // The opened media and the frame shown.
 struct MediaState {

@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "app/control_id.h"
+#include "app/format_combos.h"
 #include "app/message_box.h"
 #include "app/reset_workspace.h"
+#include "app/user_settings.h"
 #include "app/workspace.h"
 #include "config/config_problems.h"
-#include "config/user_settings.h"
-#include "gt/format_combos.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/media_state.h"
+#include "annotation/media_kind.h"
 #include "gt/gt_file_type.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/media_state.h"
+#include "annotation/media_kind.h"
 #include "gt/gt_io.h"
 
 namespace velmora {

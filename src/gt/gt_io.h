@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "annotation/gt_sequence.h"
-#include "app/media_state.h"
+#include "annotation/media_kind.h"
 #include "gt/classes_set.h"
 #include "gt/gt_format.h"
 #include "gt/gt_reporter.h"

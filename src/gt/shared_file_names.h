@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "annotation/gt_sequence.h"
-#include "app/media_state.h"
+#include "annotation/media_kind.h"
 #include "gt/gt_file_type.h"
 #include "gt/save_checks.h"
 

@@ -1,4 +1,4 @@
-#include "gt/format_combos.h"
+#include "app/format_combos.h"
 
 #include "app/control_id.h"
 #include "app/workspace.h"

@@ -1,13 +1,13 @@
-#include "config/user_settings.h"
+#include "app/user_settings.h"
 
 #include <cstdio>
 #include <fstream>
 
 #include "app/control_id.h"
+#include "app/format_combos.h"
 #include "app/message_box.h"
 #include "app/panel_startup.h"
 #include "app/workspace.h"
-#include "gt/format_combos.h"
 #include "gt/staged_files.h"
 
 namespace velmora {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/control_id.h"
+#include "app/format_combos.h"
 #include "app/workspace.h"
-#include "gt/format_combos.h"
 #include "support/annotation_setup.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
