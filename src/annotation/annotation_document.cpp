@@ -14,21 +14,21 @@ const EditCommand* AnnotationDocument::next_redo() const {
 
 std::optional<int> AnnotationDocument::undo() {
     if (!can_undo()) return std::nullopt;
-    EditCommand& command = commands_[--position_];
-    history_bytes_ -= command.bytes();
-    command.revert(sequence_, auto_ids_);
-    history_bytes_ += command.bytes();
-    mark_stepped_frames(command);
-    selection_.clear();
-    update_unsaved();
-    return command.frame();
+    return step(commands_[--position_], false);
 }
 
 std::optional<int> AnnotationDocument::redo() {
     if (!can_redo()) return std::nullopt;
-    EditCommand& command = commands_[position_++];
+    return step(commands_[position_++], true);
+}
+
+int AnnotationDocument::step(EditCommand& command, bool forward) {
     history_bytes_ -= command.bytes();
-    command.apply(sequence_, auto_ids_);
+    if (forward) {
+        command.apply(sequence_, auto_ids_);
+    } else {
+        command.revert(sequence_, auto_ids_);
+    }
     history_bytes_ += command.bytes();
     mark_stepped_frames(command);
     selection_.clear();

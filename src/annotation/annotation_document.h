@@ -67,6 +67,8 @@ class AnnotationDocument {
     friend class DocumentReload;
 
     void record(EditCommand command);
+    // Applies or reverts `command`, whose position is already counted; returns its frame.
+    int step(EditCommand& command, bool forward);
     void start_new_history(bool unsaved);
     void mark_stepped_frames(const EditCommand& command);
     void update_unsaved();
