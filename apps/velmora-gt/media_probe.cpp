@@ -5,11 +5,10 @@
 
 #include <opencv2/videoio.hpp>
 
-#include "app/media_io.h"
-#include "app/media_open.h"
-#include "app/media_path.h"
-#include "app/video_length.h"
 #include "config/app_config.h"
+#include "media/media_io.h"
+#include "media/media_path.h"
+#include "media/video_length.h"
 
 namespace velmora::gt_command {
 

@@ -20,10 +20,10 @@
 #include <opencv2/videoio.hpp>
 
 #include "annotation/document_edit.h"
-#include "app/control_id.h"
 #include "app/panel_commands.h"
-#include "app/panel_options.h"
 #include "app/workspace.h"
+#include "config/panel_options.h"
+#include "platform/control_id.h"
 #include "support/headless_platform.h"
 #include "support/scene_video.h"
 #include "support/timing.h"

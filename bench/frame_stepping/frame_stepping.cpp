@@ -18,9 +18,9 @@
 
 #include <opencv2/videoio.hpp>
 
-#include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "support/headless_platform.h"
 #include "support/scene_video.h"
 #include "support/timing.h"

@@ -19,10 +19,10 @@
 #include <opencv2/videoio.hpp>
 
 #include "annotation/document_edit.h"
-#include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/workspace.h"
 #include "gt/frame_file_name.h"
+#include "platform/control_id.h"
 #include "support/headless_platform.h"
 
 namespace {

@@ -21,7 +21,7 @@
 
 #include <unistd.h>
 
-#include "app/control_id.h"
+#include "platform/control_id.h"
 #include "support/timing.h"
 #include "velmora_dlg.h"
 

@@ -77,7 +77,7 @@ class Session {
     // One pass; milliseconds.
     double pass() {
         const Clock::time_point start = Clock::now();
-        velmora::next_and_predict(ws_, execution_);
+        velmora::next_and_predict(ws_, ws_.trackers, execution_);
         return ms_since(start);
     }
 

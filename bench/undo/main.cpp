@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "annotation/document_edit.h"
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
 #include "app/panel_commands.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "support/headless_platform.h"
 #include "support/scene_video.h"
 #include "support/timing.h"
 #include "tracking/tracking_driver.h"
+#include "view/frame_navigation.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ int main() {
     velmora::load_frame(ws, kPassFrame, false);
     for (int object = 0; object < kObjects; ++object)
         ws.document.selection().toggle(ws.document.sequence(), kPassFrame, object);
-    velmora::next_and_predict(ws, velmora::TrackingExecution::kParallel);
+    velmora::next_and_predict(ws, ws.trackers, velmora::TrackingExecution::kParallel);
     const int carried = ws.document.sequence()[kPassFrame + 1].count();
     if (ws.media.current_frame != kPassFrame + 1 || carried != kObjects ||
         !ws.document.sequence()[kFrameCount - 1].empty()) {

@@ -1,7 +1,7 @@
 #include "app/exit_sequence.h"
 
-#include "app/control_id.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 
 namespace velmora {
 
@@ -13,16 +13,16 @@ bool run_exit_sequence(Workspace& ws, ExitTrigger trigger) {
         return false;
     }
     if (ws.document.unsaved()) {
-        ws.modal_open = true;
+        ws.busy.modal_open = true;
         const bool exit = ws.platform.ask_ok_cancel("Exit program? There is unsaved changes.");
-        ws.modal_open = false;
+        ws.busy.modal_open = false;
         if (!exit) {
             ws.panel.set_focus(kFrameSlider);
             return false;
         }
     }
     ws.worker.stop_worker();
-    ws.clear_trackers();
+    ws.trackers.clear(ws.worker.view_lock());
     window.destroy();
     return true;
 }

@@ -1,7 +1,7 @@
 #include "app/format_combos.h"
 
-#include "app/control_id.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "view/ui_view_lock.h"
 
 namespace velmora {

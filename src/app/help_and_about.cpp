@@ -30,18 +30,18 @@ std::string help_text() {
 }
 
 void show_help(Workspace& ws) {
-    ws.modal_open = true;
+    ws.busy.modal_open = true;
     ws.platform.show_text("Velmora Help", help_text());
-    ws.modal_open = false;
+    ws.busy.modal_open = false;
 }
 
 void show_about(Workspace& ws) {
-    ws.modal_open = true;
+    ws.busy.modal_open = true;
     ws.platform.show_text("About Velmora",
                           "Velmora Ver. 2.3\n"
                           "Ground truth for object detection and tracking\n"
                           "Built on Qt 6 and OpenCV 4");
-    ws.modal_open = false;
+    ws.busy.modal_open = false;
 }
 
 }  // namespace velmora

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
+#include "view/frame_navigation.h"
 #include "view/worker_pause.h"
 
 namespace velmora {
@@ -13,8 +13,8 @@ namespace velmora {
 namespace {
 
 bool history_step_allowed(const Workspace& ws) {
-    return ws.media.open && !ws.tracking_busy && !ws.busy_gt && !ws.busy_export && !ws.modal_open &&
-           !ws.label_dialog_open;
+    return ws.media.open && !ws.busy.tracking_busy && !ws.busy.busy_gt && !ws.busy.busy_export &&
+           !ws.busy.modal_open && !ws.busy.label_dialog_open;
 }
 
 void step_history(Workspace& ws, bool undo) {
@@ -26,7 +26,7 @@ void step_history(Workspace& ws, bool undo) {
         const std::optional<int> frame = undo ? ws.document.undo() : ws.document.redo();
         if (!frame) return;
         // The trackers followed the boxes as they were; the next pass starts afresh.
-        ws.last_tracked_frame = -1;
+        ws.trackers.last_tracked_frame = -1;
         const int last = ws.document.sequence().size() - 1;
         load_frame(ws, std::clamp(*frame, 0, std::max(last, 0)), false);
         ws.panel.set_slider_position(kFrameSlider, ws.media.current_frame);

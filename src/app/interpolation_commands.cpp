@@ -1,10 +1,10 @@
 #include "app/interpolation_commands.h"
 
 #include "annotation/document_edit.h"
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "view/frame_drawing.h"
+#include "view/frame_navigation.h"
 #include "view/ui_view_lock.h"
 
 namespace velmora {
@@ -31,7 +31,7 @@ void add_track_boxes(Workspace& ws) {
 }  // namespace
 
 void begin_interpolate(Workspace& ws) {
-    if (ws.media.open && !ws.tracking_busy && !ws.busy_gt && !ws.modal_open) {
+    if (ws.media.open && !ws.busy.tracking_busy && !ws.busy.busy_gt && !ws.busy.modal_open) {
         const auto lock = lock_view_on_ui_thread(ws);
         ws.interpolation.begin();
         show_interpolation_buttons(ws.panel, true);

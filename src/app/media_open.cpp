@@ -5,18 +5,19 @@
 #include <optional>
 
 #include "annotation/document_edit.h"
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
-#include "app/image_window_setup.h"
-#include "app/media_io.h"
-#include "app/media_path.h"
-#include "app/message_box.h"
-#include "app/modal_picker.h"
+#include "app/discard_question.h"
 #include "app/reset_workspace.h"
-#include "app/video_length.h"
 #include "app/workspace.h"
 #include "gtcmd/gt_load.h"
+#include "media/media_io.h"
+#include "media/media_path.h"
+#include "media/video_length.h"
+#include "platform/control_id.h"
+#include "platform/message_box.h"
+#include "platform/modal_picker.h"
 #include "view/frame_drawing.h"
+#include "view/frame_navigation.h"
+#include "view/image_window_setup.h"
 
 namespace velmora {
 
@@ -59,7 +60,7 @@ void set_first_frame_facts(Workspace& ws, const cv::Mat& image) {
 }
 
 bool open_single_image(Workspace& ws, const MediaPath& path) {
-    MediaState& media = ws.media;
+    MediaSession& media = ws.media;
     media.window_name = window_name_for_folder(path.folder_name);
     media.image_names = {path.file_name};
     media.frame_count = 1;
@@ -76,7 +77,7 @@ bool open_single_image(Workspace& ws, const MediaPath& path) {
 }
 
 bool open_video_file(Workspace& ws, const std::string& full_path, const MediaPath& path) {
-    MediaState& media = ws.media;
+    MediaSession& media = ws.media;
     media.window_name = path.file_name;
     if (!open_capture(media.capture, full_path)) {
         message_box(ws, "Failed: can't open %s", path.file_name.c_str());
@@ -115,9 +116,9 @@ bool open_video_file(Workspace& ws, const std::string& full_path, const MediaPat
 
 // What both opens do once the first frame has been read.
 void finish_open(Workspace& ws) {
-    MediaState& media = ws.media;
+    MediaSession& media = ws.media;
     create_image_window(ws);
-    ws.platform.image_window().set_title(frame_title(ws, 0));
+    ws.platform.image_window().set_title(frame_title(ws.media, ws.document.sequence(), 0));
     ws.panel.set_text(kFrameNumber, "0");
     media.open = true;
     attach_image_window(ws);
@@ -145,18 +146,6 @@ std::vector<std::string> image_files_in(const std::string& folder) {
 }
 
 }  // namespace
-
-std::string picked_folder_name(const std::string& folder) {
-    std::string trimmed = folder;
-    while (!trimmed.empty() && trimmed.back() == '/')
-        trimmed.pop_back();
-    const std::size_t slash = trimmed.rfind('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
-std::string window_name_for_folder(const std::string& folder_name) {
-    return folder_name.empty() ? "imglist" : folder_name;
-}
 
 void open_video(Workspace& ws) {
     const std::optional<std::string> chosen =
@@ -190,7 +179,7 @@ void open_image_folder(Workspace& ws) {
         return;
     }
     close_previous_media(ws);
-    MediaState& media = ws.media;
+    MediaSession& media = ws.media;
     media.media_folder = ensure_trailing_separator(*chosen);
     media.folder_name = picked_folder_name(*chosen);
     media.window_name = window_name_for_folder(media.folder_name);

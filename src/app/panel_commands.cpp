@@ -1,9 +1,7 @@
 #include "app/panel_commands.h"
 
-#include "app/control_id.h"
 #include "app/exit_sequence.h"
 #include "app/format_combos.h"
-#include "app/frame_navigation.h"
 #include "app/help_and_about.h"
 #include "app/history_commands.h"
 #include "app/interpolation_commands.h"
@@ -11,13 +9,15 @@
 #include "app/user_settings.h"
 #include "app/workspace.h"
 #include "export/image_export.h"
-#include "export/media_crop.h"
 #include "export/video_export.h"
 #include "gtcmd/gt_load.h"
 #include "gtcmd/gt_save.h"
+#include "platform/control_id.h"
 #include "range/frame_range.h"
 #include "range/gt_clear.h"
+#include "range/media_crop.h"
 #include "range/renumber_ids.h"
+#include "view/frame_navigation.h"
 
 namespace velmora {
 
@@ -32,7 +32,7 @@ void return_focus(Workspace& ws) {
 AfterCommand run_panel_command(Workspace& ws, int command) {
     // An export serves the user's input while it writes; meanwhile nothing else may touch the
     // media or the ground truth it reads, nor close the panel under it.
-    if (ws.busy_export) return AfterCommand::KeepPanel;
+    if (ws.busy.busy_export) return AfterCommand::KeepPanel;
     PanelModel& panel = ws.panel;
     PanelOptions& options = ws.options;
     switch (command) {
@@ -78,7 +78,7 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
             break;
         case kTrackerCombo:
             options.tracker_type = panel.selected_data(kTrackerCombo, options.tracker_type);
-            ws.clear_trackers();
+            ws.trackers.clear(ws.worker.view_lock());
             return_focus(ws);
             break;
         case kNextAndPredict:
@@ -129,10 +129,10 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
             save_user_settings(ws);
             break;
         case kSaveAsVideo:
-            save_as_video(ws);
+            save_as_video(ws, ws.gt_files.gt_folder);
             break;
         case kSaveAsImages:
-            save_as_images(ws);
+            save_as_images(ws, ws.gt_files.gt_folder);
             break;
         case kMediaCrop:
             crop_media(ws);

@@ -1,6 +1,6 @@
 #include "app/panel_controls.h"
 
-#include "app/control_id.h"
+#include "platform/control_id.h"
 
 namespace velmora {
 

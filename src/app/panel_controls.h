@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/panel_model.h"
+#include "platform/panel_model.h"
 
 namespace velmora {
 

@@ -3,13 +3,13 @@
 #include <clocale>
 #include <filesystem>
 
-#include "app/control_id.h"
 #include "app/format_combos.h"
-#include "app/message_box.h"
 #include "app/reset_workspace.h"
 #include "app/user_settings.h"
 #include "app/workspace.h"
 #include "config/config_problems.h"
+#include "platform/control_id.h"
+#include "platform/message_box.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
 #include "app/reset_workspace.h"
 
 #include "annotation/document_edit.h"
-#include "app/control_id.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 
 namespace velmora {
 
@@ -14,13 +14,13 @@ void reset_interaction(Workspace& ws) {
     ws.document.selection().clear();
     ws.panel.set_text(kPointerPosition, "");
     ws.panel.set_text(kBoxRectangle, "");
-    ws.last_tracked_frame = -1;
+    ws.trackers.last_tracked_frame = -1;
 }
 
 void reset_workspace(Workspace& ws) {
     reset_interaction(ws);
 
-    MediaState& media = ws.media;
+    MediaSession& media = ws.media;
     media.open = false;
     media.kind = MediaKind::None;
     media.image_names.clear();
@@ -61,7 +61,7 @@ void reset_workspace(Workspace& ws) {
     ws.view.last_shown_position = fresh_view.last_shown_position;
     ws.view.last_shown_rect = fresh_view.last_shown_rect;
     ws.worker.clear_requests();
-    ws.displaying = false;
+    ws.busy.displaying = false;
 }
 
 }  // namespace velmora

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/control_id.h"
 #include "app/format_combos.h"
-#include "app/message_box.h"
 #include "app/panel_startup.h"
 #include "app/workspace.h"
 #include "gt/staged_files.h"
+#include "platform/control_id.h"
+#include "platform/message_box.h"
 
 namespace velmora {
 

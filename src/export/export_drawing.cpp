@@ -1,6 +1,6 @@
 #include "export/export_drawing.h"
 
-#include "app/panel_options.h"
+#include "config/panel_options.h"
 #include "export/mosaic.h"
 #include "view/box_drawing.h"
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
-#include "app/media_io.h"
-#include "app/message_box.h"
-#include "app/workspace.h"
 #include "config/config_problems.h"
 #include "export/export_drawing.h"
+#include "media/media_io.h"
+#include "media/video_frames.h"
+#include "platform/control_id.h"
+#include "platform/message_box.h"
+#include "view/view_session.h"
 #include "view/worker_pause.h"
 
 namespace velmora {
@@ -21,13 +21,13 @@ namespace {
 // view worker paused, in that order, and given back in reverse.
 class ExportSession {
   public:
-    explicit ExportSession(Workspace& ws) : ws_(ws) {
-        ws_.busy_export = true;
+    explicit ExportSession(ViewSession& ws) : ws_(ws) {
+        ws_.busy.busy_export = true;
         ws_.platform.set_wait_cursor(true);
         pause_.emplace(ws_.worker);
     }
     ~ExportSession() {
-        ws_.busy_export = false;
+        ws_.busy.busy_export = false;
         ws_.platform.set_wait_cursor(false);
         pause_.reset();
     }
@@ -35,11 +35,11 @@ class ExportSession {
     ExportSession& operator=(const ExportSession&) = delete;
 
   private:
-    Workspace& ws_;
+    ViewSession& ws_;
     std::optional<WorkerPause> pause_;
 };
 
-std::vector<int> frames_to_export(const Workspace& ws) {
+std::vector<int> frames_to_export(const ViewSession& ws) {
     std::vector<int> frames;
     for (int i = 0; i < ws.media.frame_count && i < ws.document.sequence().size(); ++i) {
         if (!ws.options.labeled_frames_only || !ws.document.sequence()[i].empty())
@@ -50,7 +50,7 @@ std::vector<int> frames_to_export(const Workspace& ws) {
 
 enum class FrameRead { Read, Skipped, Failed };
 
-FrameRead read_media_frame(MediaState& media, int frame, cv::Mat& image) {
+FrameRead read_media_frame(MediaSession& media, int frame, cv::Mat& image) {
     if (media.kind == MediaKind::Video) {
         return read_capture_frame(media, frame, image) ? FrameRead::Read : FrameRead::Failed;
     }
@@ -61,7 +61,11 @@ FrameRead read_media_frame(MediaState& media, int frame, cv::Mat& image) {
 
 }  // namespace
 
-bool begin_export_command(Workspace& ws) {
+std::string export_folder(const ViewSession& ws, const std::string& gt_folder) {
+    return gt_folder.empty() ? ws.config.gt_path_root : gt_folder;
+}
+
+bool begin_export_command(ViewSession& ws) {
     // A key changed while the program runs takes effect now, so a key ignored now is said now.
     std::vector<std::string> problems;
     {
@@ -73,10 +77,12 @@ bool begin_export_command(Workspace& ws) {
     ws.options.labeled_frames_only = ws.panel.checked(kLabeledFramesOnly);
     ws.options.box_drawing_mode =
         ws.panel.selected_data(kBoxDrawingCombo, ws.options.box_drawing_mode);
-    return ws.media.open && ws.document.sequence().size() > 0 && !ws.busy_export && !ws.busy_gt;
+    return ws.media.open && ws.document.sequence().size() > 0 && !ws.busy.busy_export &&
+           !ws.busy.busy_gt;
 }
 
-void export_frames(Workspace& ws, const std::string& progress_text, const ExportedFrameSink& sink) {
+void export_frames(ViewSession& ws, const std::string& progress_text,
+                   const ExportedFrameSink& sink) {
     const ExportSession session(ws);
     const std::vector<int> frames = frames_to_export(ws);
     const std::unique_ptr<Progress> progress =

@@ -7,13 +7,17 @@
 
 namespace velmora {
 
-struct Workspace;
+struct ViewSession;
 
 // The start of both export commands: re-reads the program keys of the configuration file,
 // saying in one message which keys it ignores or why it cannot use the file, and takes the
 // export choices from the panel. False when there is nothing to export (no media)
 // or another export or a ground-truth command is running.
-bool begin_export_command(Workspace& ws);
+bool begin_export_command(ViewSession& ws);
+
+// The folder an export proposes: the folder of the current ground truth `gt_folder`, or the
+// configured ground-truth root when there is none.
+std::string export_folder(const ViewSession& ws, const std::string& gt_folder);
 
 // Receives each exported frame, its index and its annotated pixels (which it may change);
 // returns false to end the export.
@@ -24,6 +28,7 @@ using ExportedFrameSink = std::function<bool(int frame, cv::Mat& image)>;
 // to `sink`. A video frame that cannot be read, the sink's false and the Cancel button of the
 // progress indicator end the walk at once; an unreadable image is skipped. Meanwhile the view
 // worker is paused, `busy_export` is set and the wait cursor shown.
-void export_frames(Workspace& ws, const std::string& progress_text, const ExportedFrameSink& sink);
+void export_frames(ViewSession& ws, const std::string& progress_text,
+                   const ExportedFrameSink& sink);
 
 }  // namespace velmora

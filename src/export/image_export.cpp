@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/control_id.h"
-#include "app/media_io.h"
-#include "app/message_box.h"
-#include "app/modal_picker.h"
-#include "app/workspace.h"
 #include "export/export_frames.h"
+#include "media/media_io.h"
+#include "platform/control_id.h"
+#include "platform/message_box.h"
+#include "platform/modal_picker.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
@@ -21,14 +21,14 @@ bool same_folder(const std::string& a, const std::string& b) {
 }
 
 // Exporting images into their own folder replaces the sources; the user confirms it first.
-bool sources_may_be_replaced(Workspace& ws, const std::string& folder) {
+bool sources_may_be_replaced(ViewSession& ws, const std::string& folder) {
     if (ws.media.kind == MediaKind::Video || !same_folder(folder, ws.media.media_folder)) {
         return true;
     }
-    ws.modal_open = true;
+    ws.busy.modal_open = true;
     const bool replace = ws.platform.ask_ok_cancel(
         "The chosen folder is the media folder: its images will be overwritten. Continue?");
-    ws.modal_open = false;
+    ws.busy.modal_open = false;
     return replace;
 }
 
@@ -40,17 +40,16 @@ std::string exported_frame_name(int frame, const std::string& image_format) {
     return number + image_format;
 }
 
-void save_as_images(Workspace& ws) {
+void save_as_images(ViewSession& ws, const std::string& gt_folder) {
     if (!begin_export_command(ws)) return;
-    const std::string& initial_folder =
-        ws.gt_files.gt_folder.empty() ? ws.config.gt_path_root : ws.gt_files.gt_folder;
-    const std::optional<std::string> chosen = ask_folder(ws, "as Images", initial_folder);
+    const std::optional<std::string> chosen =
+        ask_folder(ws, "as Images", export_folder(ws, gt_folder));
     if (!chosen || !sources_may_be_replaced(ws, *chosen)) {
         ws.panel.set_focus(kFrameSlider);
         return;
     }
     const std::string folder = ensure_trailing_separator(*chosen);
-    const MediaState& media = ws.media;
+    const MediaSession& media = ws.media;
     const std::string format = ws.config.export_image_format;
     export_frames(ws, "Exporting images...", [&](int frame, cv::Mat& image) {
         // A failed image write costs that image; a failed video frame ends the export.

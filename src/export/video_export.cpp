@@ -6,12 +6,12 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
-#include "app/control_id.h"
-#include "app/media_io.h"
-#include "app/message_box.h"
-#include "app/modal_picker.h"
-#include "app/workspace.h"
 #include "export/export_frames.h"
+#include "media/media_io.h"
+#include "platform/control_id.h"
+#include "platform/message_box.h"
+#include "platform/modal_picker.h"
+#include "view/view_session.h"
 #include "view/worker_pause.h"
 
 namespace velmora {
@@ -22,18 +22,17 @@ constexpr const char* kVideoFilter = "AVI Files (*.avi)|*.avi|All Files (*.*)|*.
 constexpr double kFallbackRate = 10.0;
 
 // The name the proposed file starts with: the media's base name, or the image folder's name.
-const std::string& media_name(const MediaState& media) {
+const std::string& media_name(const MediaSession& media) {
     return media.kind == MediaKind::ImageFolder ? media.folder_name : media.base_name;
 }
 
-std::string proposed_folder(const Workspace& ws) {
-    const std::string& folder =
-        ws.gt_files.gt_folder.empty() ? ws.config.gt_path_root : ws.gt_files.gt_folder;
+std::string proposed_folder(const ViewSession& ws, const std::string& gt_folder) {
+    const std::string folder = export_folder(ws, gt_folder);
     return folder.empty() ? folder : ensure_trailing_separator(folder);
 }
 
 // Whether `path` names a file the export reads: the video, or one of the images.
-bool is_media_file(const MediaState& media, const std::string& path) {
+bool is_media_file(const MediaSession& media, const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path chosen(path);
@@ -63,11 +62,12 @@ double export_frame_rate(MediaKind kind, double capture_rate, double configured_
     return rate > 0.0 ? rate : kFallbackRate;
 }
 
-void save_as_video(Workspace& ws) {
+void save_as_video(ViewSession& ws, const std::string& gt_folder) {
     if (!begin_export_command(ws)) return;
-    const MediaState& media = ws.media;
-    const std::optional<std::string> chosen = ask_save_file(
-        ws, {"SaveAs Video", proposed_folder(ws), media_name(media) + "_gt.avi", kVideoFilter});
+    const MediaSession& media = ws.media;
+    const std::optional<std::string> chosen =
+        ask_save_file(ws, {"SaveAs Video", proposed_folder(ws, gt_folder),
+                           media_name(media) + "_gt.avi", kVideoFilter});
     if (!chosen) {
         ws.panel.set_focus(kFrameSlider);
         return;

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <vector>
 
-#include "app/message_box.h"
 #include "app/workspace.h"
 #include "gt/frame_file_name.h"
+#include "platform/message_box.h"
 
 namespace velmora {
 

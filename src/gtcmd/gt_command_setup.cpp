@@ -5,7 +5,8 @@
 namespace velmora {
 
 bool gt_files_busy(const Workspace& ws) {
-    return ws.label_dialog_open || ws.tracking_busy || ws.busy_gt || ws.busy_export;
+    return ws.busy.label_dialog_open || ws.busy.tracking_busy || ws.busy.busy_gt ||
+           ws.busy.busy_export;
 }
 
 std::optional<GtCommandSetup> start_gt_command(const Workspace& ws, bool loading) {

@@ -11,7 +11,7 @@ namespace {
 
 // The media's own name for a merged file: the base name of a video or single image, the
 // folder's name for an image folder.
-const std::string& media_gt_name(const MediaState& media) {
+const std::string& media_gt_name(const MediaSession& media) {
     return media.kind == MediaKind::ImageFolder ? media.folder_name : media.base_name;
 }
 

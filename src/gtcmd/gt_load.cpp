@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "annotation/document_edit.h"
-#include "app/frame_navigation.h"
-#include "app/message_box.h"
-#include "app/modal_picker.h"
+#include "app/discard_question.h"
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
 #include "gt/gt_file_open.h"
@@ -18,7 +16,10 @@
 #include "gtcmd/gt_command_setup.h"
 #include "gtcmd/gt_file_naming.h"
 #include "gtcmd/progress_reader.h"
+#include "platform/message_box.h"
+#include "platform/modal_picker.h"
 #include "view/frame_drawing.h"
+#include "view/frame_navigation.h"
 #include "view/ui_view_lock.h"
 
 namespace velmora {
@@ -69,7 +70,7 @@ struct SeparateLoad {
 // empty. The readers' messages are held back: one summary is shown afterwards.
 SeparateLoad load_separate_files(Workspace& ws, const GtCommandSetup& setup, LoadedGt& loaded) {
     SeparateLoad result;
-    GtBusyScope busy(ws, ws.busy_gt, "Loading ground truth ...", loaded.sequence.size());
+    GtBusyScope busy(ws, ws.busy.busy_gt, "Loading ground truth ...", loaded.sequence.size());
     for (int i = 0; i < loaded.sequence.size(); ++i) {
         busy.progress(i);
         const std::string path = frame_file_path(ws, loaded.gt_folder, i, setup.file_type);
@@ -112,11 +113,11 @@ void report_separate_load(Workspace& ws, const SeparateLoad& load) {
 // Loads the merged file `in` was opened on; true when the reader took all of it.
 bool load_merged_file(Workspace& ws, const GtCommandSetup& setup, std::ifstream& in,
                       LoadedGt& loaded) {
-    GtBusyScope busy(ws, ws.busy_gt, "Loading ground truth ...",
+    GtBusyScope busy(ws, ws.busy.busy_gt, "Loading ground truth ...",
                      file_size_or_zero(loaded.merged_gt_path));
     ProgressReader reader(*in.rdbuf(), [&busy](long long bytes) { busy.progress(bytes); });
     std::istream stream(&reader);
-    const MediaState& media = ws.media;
+    const MediaSession& media = ws.media;
     const int result = setup.xml()
                            ? ws.gt_io.load_xml_merged(stream, setup.format_index, media.kind,
                                                       media.image_names, loaded.sequence)

@@ -4,10 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/frame_navigation.h"
-#include "app/media_io.h"
-#include "app/message_box.h"
-#include "app/modal_picker.h"
 #include "app/workspace.h"
 #include "gt/class_ids.h"
 #include "gt/staged_files.h"
@@ -15,6 +11,10 @@
 #include "gtcmd/gt_command_setup.h"
 #include "gtcmd/gt_file_naming.h"
 #include "gtcmd/save_questions.h"
+#include "media/media_io.h"
+#include "platform/message_box.h"
+#include "platform/modal_picker.h"
+#include "view/frame_navigation.h"
 #include "view/ui_view_lock.h"
 #include "view/worker_pause.h"
 
@@ -31,7 +31,7 @@ bool image_media(const Workspace& ws) {
 }
 
 // The file a frame's record names: the video, or the frame's image.
-const std::string& record_file_name(const MediaState& media, int frame) {
+const std::string& record_file_name(const MediaSession& media, int frame) {
     return media.kind == MediaKind::Video ? media.file_name : media.image_names.at(frame);
 }
 
@@ -61,7 +61,7 @@ bool stage_file(const Workspace& ws, StagedFiles& files, const std::string& path
 // Stages the separate file of frame `frame` at `path`; false after a message.
 bool stage_frame(const Workspace& ws, const GtCommandSetup& setup, int frame,
                  const std::string& path, StagedFiles& files, std::string& content) {
-    const MediaState& media = ws.media;
+    const MediaSession& media = ws.media;
     const FrameGt& gt = ws.document.sequence()[frame];
     const std::string& file_name = record_file_name(media, frame);
     content.clear();
@@ -78,7 +78,7 @@ bool stage_frame(const Workspace& ws, const GtCommandSetup& setup, int frame,
 // Stages the whole sequence as the merged file `path`; false after a message.
 bool stage_merged(const Workspace& ws, const GtCommandSetup& setup, const std::string& path,
                   StagedFiles& files, GtBusyScope& busy) {
-    const MediaState& media = ws.media;
+    const MediaSession& media = ws.media;
     long long written = 0;
     const bool added = files.add(path, [&](const TextSink& sink) {
         const TextSink counted = [&](std::string_view piece) {
@@ -136,7 +136,7 @@ void save_as_separate(Workspace& ws, const GtCommandSetup& setup) {
     std::optional<std::string> classes_list;
     if (!classes_list_for(ws, setup, target, classes_list)) return;
     {
-        GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.document.sequence().size());
+        GtBusyScope busy(ws, ws.busy.busy_export, kSavingText, ws.document.sequence().size());
         assign_class_ids_for(ws, setup);
         StagedFiles files;
         std::string content;
@@ -171,7 +171,7 @@ void save_as_merged(Workspace& ws, const GtCommandSetup& setup) {
                            gt_dialog_filter(setup.file_type)});
     if (!chosen) return;
     {
-        GtBusyScope busy(ws, ws.busy_export, kSavingText, 0);
+        GtBusyScope busy(ws, ws.busy.busy_export, kSavingText, 0);
         assign_class_ids_for(ws, setup);
         if (image_media(ws)) {
             for (int i = 0; i < ws.document.sequence().size(); ++i) {
@@ -195,7 +195,7 @@ bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
     const std::string& folder = ws.gt_files.gt_folder;
     std::vector<int> written;
     std::vector<int> emptied;
-    GtBusyScope busy(ws, ws.busy_export, kSavingText, ws.document.sequence().size());
+    GtBusyScope busy(ws, ws.busy.busy_export, kSavingText, ws.document.sequence().size());
     assign_class_ids_for(ws, setup);
     StagedFiles files;
     std::string content;
@@ -219,7 +219,7 @@ bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
 }
 
 bool save_merged_again(Workspace& ws, const GtCommandSetup& setup) {
-    GtBusyScope busy(ws, ws.busy_export, kSavingText, 0);
+    GtBusyScope busy(ws, ws.busy.busy_export, kSavingText, 0);
     assign_class_ids_for(ws, setup);
     StagedFiles files;
     return stage_merged(ws, setup, ws.gt_files.merged_gt_path, files, busy) && commit(ws, files);

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/message_box.h"
-#include "app/modal_picker.h"
 #include "app/workspace.h"
 #include "gt/shared_file_names.h"
+#include "platform/message_box.h"
+#include "platform/modal_picker.h"
 #include "view/ui_view_lock.h"
 
 namespace velmora {

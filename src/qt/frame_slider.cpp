@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "app/frame_navigation.h"
 #include "key_mapping.h"
+#include "view/frame_navigation.h"
 
 namespace velmora::qt {
 

@@ -17,12 +17,12 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
-#include "app/control_id.h"
-#include "app/image_window_setup.h"
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
 #include "frame_slider.h"
+#include "platform/control_id.h"
 #include "ui_thread.h"
+#include "view/image_window_setup.h"
 
 namespace velmora::qt {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/control_id.h"
-#include "app/message_box.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
+#include "platform/message_box.h"
 
 namespace velmora {
 
@@ -40,9 +40,9 @@ bool report_reversed_range(Workspace& ws, int begin, int end) {
 }
 
 bool range_edits_allowed(const Workspace& ws) {
-    return ws.media.open && !ws.interpolation.interpolation_mode && !ws.tracking_busy &&
-           !ws.busy_gt && !ws.busy_export && !ws.label_dialog_open && !ws.modal_open &&
-           !ws.displaying;
+    return ws.media.open && !ws.interpolation.interpolation_mode && !ws.busy.tracking_busy &&
+           !ws.busy.busy_gt && !ws.busy.busy_export && !ws.busy.label_dialog_open &&
+           !ws.busy.modal_open && !ws.busy.displaying;
 }
 
 }  // namespace velmora

@@ -1,9 +1,9 @@
 #include "range/gt_clear.h"
 
 #include "annotation/document_edit.h"
-#include "app/frame_navigation.h"
 #include "app/workspace.h"
 #include "range/frame_range.h"
+#include "view/frame_navigation.h"
 #include "view/worker_pause.h"
 
 namespace velmora {
@@ -14,7 +14,7 @@ void gt_clear(Workspace& ws) {
     const int end = ws.range_end;
     if (begin < 0 || end < 0 || report_reversed_range(ws, begin, end)) return;
     ws.platform.set_wait_cursor(true);
-    ws.busy_gt = true;
+    ws.busy.busy_gt = true;
     {
         const WorkerPause pause(ws.worker);
         {
@@ -23,7 +23,7 @@ void gt_clear(Workspace& ws) {
                 edit.frame(frame).clear_boxes();
             }
         }
-        ws.busy_gt = false;
+        ws.busy.busy_gt = false;
         forget_range(ws);
         load_frame(ws, ws.media.current_frame, false);
         refresh_title(ws);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "annotation/document_edit.h"
-#include "app/frame_navigation.h"
 #include "app/workspace.h"
 #include "range/frame_range.h"
+#include "view/frame_navigation.h"
 #include "view/worker_pause.h"
 
 namespace velmora {
@@ -45,7 +45,7 @@ bool renumber_sequence_ids(DocumentEdit& edit) {
 void renumber_ids(Workspace& ws) {
     if (!range_edits_allowed(ws)) return;
     ws.platform.set_wait_cursor(true);
-    ws.busy_gt = true;
+    ws.busy.busy_gt = true;
     {
         const WorkerPause pause(ws.worker);
         {
@@ -56,7 +56,7 @@ void renumber_ids(Workspace& ws) {
             // objects.
             if (changed) edit.selection().clear();
         }
-        ws.busy_gt = false;
+        ws.busy.busy_gt = false;
         load_frame(ws, ws.media.current_frame, false);
         refresh_title(ws);
     }

@@ -6,31 +6,21 @@
 #include <vector>
 
 #include "annotation/trajectory_edits.h"
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
-#include "app/message_box.h"
-#include "app/workspace.h"
+#include "platform/busy_state.h"
+#include "platform/control_id.h"
+#include "platform/message_box.h"
 #include "tracking/tracked_box.h"
 #include "tracking/tracker_factory.h"
+#include "tracking/tracker_pool.h"
 #include "view/frame_drawing.h"
+#include "view/frame_navigation.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kSlots = Workspace::kTrackerSlots;
-
-// Sets a busy flag for the lifetime of the guard.
-class BusyFlag {
-  public:
-    explicit BusyFlag(std::atomic<bool>& flag) : flag_(flag) { flag_ = true; }
-    ~BusyFlag() { flag_ = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-  private:
-    std::atomic<bool>& flag_;
-};
+constexpr int kSlots = TrackerPool::kSlots;
 
 class WaitCursor {
   public:
@@ -45,16 +35,17 @@ class WaitCursor {
     Platform& platform_;
 };
 
-bool pass_refused(const Workspace& ws) {
-    const MediaState& media = ws.media;
+bool pass_refused(const ViewSession& ws) {
+    const MediaSession& media = ws.media;
     return !media.open || media.current_frame >= media.frame_count - 1 ||
-           !ws.document.sequence().contains(media.current_frame + 1) || ws.tracking_busy ||
-           ws.busy_gt || ws.busy_export || ws.label_dialog_open || ws.modal_open || ws.displaying;
+           !ws.document.sequence().contains(media.current_frame + 1) || ws.busy.tracking_busy ||
+           ws.busy.busy_gt || ws.busy.busy_export || ws.busy.label_dialog_open ||
+           ws.busy.modal_open || ws.busy.displaying;
 }
 
 // The boxes of `frame` to track, in box order: the members of the selected trajectories
 // covering it, or else the new boxes.
-std::vector<int> boxes_to_track(const Workspace& ws, int frame) {
+std::vector<int> boxes_to_track(const ViewSession& ws, int frame) {
     if (ws.document.selection().any_active(frame)) {
         return ws.document.selection().member_boxes(ws.document.sequence(), frame);
     }
@@ -73,19 +64,20 @@ cv::Rect2f rect_of(const GtBox& box) {
 
 // The tracker of `slot`, created when the slot is empty; null when the slot does not exist or
 // no tracker of the chosen type can be made.
-zent::Tracker* tracker_for(Workspace& ws, int slot) {
+zent::Tracker* tracker_for(const ViewSession& ws, TrackerPool& pool, int slot) {
     if (slot < 0 || slot >= kSlots) return nullptr;
-    std::unique_ptr<zent::Tracker>& tracker = ws.trackers[slot];
+    std::unique_ptr<zent::Tracker>& tracker = pool[slot];
     if (!tracker) tracker = make_tracker(ws.options.tracker_type);
     return tracker.get();
 }
 
 // A fresh pass: box j of `chosen` takes slot j, whatever it held before.
-std::vector<TrackerCall> bind_fresh(Workspace& ws, FrameGt& gt, const std::vector<int>& chosen) {
+std::vector<TrackerCall> bind_fresh(const ViewSession& ws, TrackerPool& pool, FrameGt& gt,
+                                    const std::vector<int>& chosen) {
     std::vector<TrackerCall> calls;
     for (int j = 0; j < static_cast<int>(chosen.size()); ++j) {
         const int b = chosen[j];
-        calls.push_back({tracker_for(ws, j), rect_of(gt.box(b))});
+        calls.push_back({tracker_for(ws, pool, j), rect_of(gt.box(b))});
         gt.set_tracker_slot(b, j);
         gt.clear_modified(b);
     }
@@ -95,7 +87,7 @@ std::vector<TrackerCall> bind_fresh(Workspace& ws, FrameGt& gt, const std::vecto
 // A continuing pass: boxes without a slot take the free slots in order; boxes the user changed
 // restart their trackers; every other tracker goes on from its own state. A box for which no
 // slot is left keeps none, and is carried over unchanged.
-std::vector<TrackerCall> bind_continuing(Workspace& ws, FrameGt& gt,
+std::vector<TrackerCall> bind_continuing(const ViewSession& ws, TrackerPool& pool, FrameGt& gt,
                                          const std::vector<int>& chosen) {
     std::array<bool, kSlots> used{};
     for (const int b : chosen) {
@@ -112,31 +104,31 @@ std::vector<TrackerCall> bind_continuing(Workspace& ws, FrameGt& gt,
             if (cursor == kSlots) continue;
             gt.set_tracker_slot(b, cursor);
             used[cursor] = true;
-            calls.push_back({tracker_for(ws, cursor), rect_of(gt.box(b))});
+            calls.push_back({tracker_for(ws, pool, cursor), rect_of(gt.box(b))});
         } else if (gt.modified(b)) {
-            calls.push_back({tracker_for(ws, slot), rect_of(gt.box(b))});
+            calls.push_back({tracker_for(ws, pool, slot), rect_of(gt.box(b))});
         }
     }
     return calls;
 }
 
-void start_trackers(Workspace& ws, FrameGt& gt, const std::vector<int>& chosen,
+void start_trackers(ViewSession& ws, TrackerPool& pool, FrameGt& gt, const std::vector<int>& chosen,
                     TrackingExecution execution) {
-    const bool fresh = ws.last_tracked_frame != ws.media.current_frame;
+    const bool fresh = pool.last_tracked_frame != ws.media.current_frame;
     std::vector<TrackerCall> calls =
-        fresh ? bind_fresh(ws, gt, chosen) : bind_continuing(ws, gt, chosen);
+        fresh ? bind_fresh(ws, pool, gt, chosen) : bind_continuing(ws, pool, gt, chosen);
     run_tracker_calls(calls, TrackerCallKind::kInitialize, ws.media.current_image, execution);
 }
 
 // Asks the tracker of every chosen box of `from` where its object is on the current image and
 // appends the results to `to`: tracked boxes shaped by the panel's rules, unchanged copies where
 // the tracker failed or there is none.
-void carry_boxes(Workspace& ws, const FrameGt& from, FrameGt& to, const std::vector<int>& chosen,
-                 TrackingExecution execution) {
+void carry_boxes(ViewSession& ws, const TrackerPool& pool, const FrameGt& from, FrameGt& to,
+                 const std::vector<int>& chosen, TrackingExecution execution) {
     std::vector<TrackerCall> calls;
     for (const int b : chosen) {
         const int slot = from.tracker_slot(b);
-        zent::Tracker* tracker = slot >= 0 && slot < kSlots ? ws.trackers[slot].get() : nullptr;
+        zent::Tracker* tracker = slot >= 0 && slot < kSlots ? pool[slot].get() : nullptr;
         calls.push_back({tracker, cv::Rect2f()});
     }
     run_tracker_calls(calls, TrackerCallKind::kTrack, ws.media.current_image, execution);
@@ -165,17 +157,17 @@ void carry_boxes(Workspace& ws, const FrameGt& from, FrameGt& to, const std::vec
     }
 }
 
-bool image_size_changed(const Workspace& ws, const cv::Size& before) {
+bool image_size_changed(const ViewSession& ws, const cv::Size& before) {
     const MediaKind kind = ws.media.kind;
     return (kind == MediaKind::SingleImage || kind == MediaKind::ImageFolder) &&
            ws.media.current_image.size() != before;
 }
 
-void show_advanced_frame(Workspace& ws) {
+void show_advanced_frame(ViewSession& ws) {
     ws.panel.set_slider_position(kFrameSlider, ws.media.current_frame);
 }
 
-void run_pass(Workspace& ws, TrackingExecution execution) {
+void run_pass(ViewSession& ws, TrackerPool& pool, TrackingExecution execution) {
     const int frame = ws.media.current_frame;
     const std::vector<int> chosen = boxes_to_track(ws, frame);
     // Refused before anything changes: the selected trajectories and their later boxes stay.
@@ -196,7 +188,7 @@ void run_pass(Workspace& ws, TrackingExecution execution) {
     }
 
     FrameGt& current = edit.frame(frame);
-    start_trackers(ws, current, chosen, execution);
+    start_trackers(ws, pool, current, chosen, execution);
     const cv::Size size_before = ws.media.current_image.size();
     if (advance_frame(ws)) {
         show_advanced_frame(ws);
@@ -204,8 +196,8 @@ void run_pass(Workspace& ws, TrackingExecution execution) {
             message_box(ws, "Tracking not applied (image size changed)!");
         } else {
             const WaitCursor wait(ws.platform);
-            ws.last_tracked_frame = frame + 1;
-            carry_boxes(ws, current, edit.frame(frame + 1), chosen, execution);
+            pool.last_tracked_frame = frame + 1;
+            carry_boxes(ws, pool, current, edit.frame(frame + 1), chosen, execution);
         }
     }
 
@@ -217,17 +209,17 @@ void run_pass(Workspace& ws, TrackingExecution execution) {
 
 }  // namespace
 
-void next_and_predict(Workspace& ws, TrackingExecution execution) {
+void next_and_predict(ViewSession& ws, TrackerPool& pool, TrackingExecution execution) {
     if (pass_refused(ws)) return;
-    const BusyFlag busy(ws.tracking_busy);
+    const BusyFlag busy(ws.busy.tracking_busy);
     // Held for the whole pass: the frame's boxes and image change under it, and code on the
     // user-interface thread only try-locks it (the pass waits for that thread at times, for
     // the wait cursor or a message).
     const std::lock_guard lock(ws.worker.view_lock());
     // The interpolation buttons change the mode on the UI thread under this lock.
     if (ws.interpolation.interpolation_mode) return;
-    if (ws.trackers_stale) ws.clear_trackers();
-    run_pass(ws, execution);
+    pool.clear_if_stale();
+    run_pass(ws, pool, execution);
 }
 
 }  // namespace velmora

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/workspace.h"
 #include "view/frame_drawing.h"
 #include "view/position_fields.h"
 #include "view/view_scroll.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
@@ -66,7 +66,7 @@ void BoxEditor::handle_pointer(const ViewEvent& event) {
         default:
             break;
     }
-    show_position(ws_, point);
+    show_position(ws_.view, ws_.panel, point);
 }
 
 void BoxEditor::move(cv::Point point, bool shift) {
@@ -74,8 +74,9 @@ void BoxEditor::move(cv::Point point, bool shift) {
     if (point == state.last_point) return;
     state.last_point = point;
     if (state.box_drag_active) {
-        show_rectangle(ws_, target().preview(ws_, static_cast<GrabCode>(state.grab),
-                                             state.grabbed_box, state.press_point, point));
+        show_rectangle(ws_.view, ws_.panel,
+                       target().preview(ws_, static_cast<GrabCode>(state.grab), state.grabbed_box,
+                                        state.press_point, point));
     } else {
         draw_hover(ws_, point, shift);
     }
@@ -142,8 +143,9 @@ void BoxEditor::left_release(const ViewEvent& event, cv::Point window, cv::Point
             if (state.grab == kGrabNone && (std::abs(span.x) >= m || std::abs(span.y) >= m)) {
                 ws_.document.selection().clear();
             }
-            show_rectangle(ws_, target().commit(ws_, static_cast<GrabCode>(state.grab),
-                                                state.grabbed_box, state.press_point, point));
+            show_rectangle(ws_.view, ws_.panel,
+                           target().commit(ws_, static_cast<GrabCode>(state.grab),
+                                           state.grabbed_box, state.press_point, point));
         }
     } else {
         draw_hover(ws_, point, event.shift);

@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-struct Workspace;
+struct ViewSession;
 
 // The pointer gestures of the image window: draw a box with a left drag, move or resize one
 // with a Shift+left drag, cancel and delete with the right button, select trajectories with a
@@ -17,7 +17,7 @@ struct Workspace;
 // Ctrl+left drag. The view worker hands it each event with the view lock held.
 class BoxEditor : public PointerEventHandler {
   public:
-    explicit BoxEditor(Workspace& ws) : ws_(ws) {}
+    explicit BoxEditor(ViewSession& ws) : ws_(ws) {}
 
     void handle_pointer(const ViewEvent& event) override;
 
@@ -38,7 +38,7 @@ class BoxEditor : public PointerEventHandler {
     void follow_scroll_drag(cv::Point window);
     void end_box_drag();
 
-    Workspace& ws_;
+    ViewSession& ws_;
     FrameEditTarget frame_target_;
     std::atomic<const EditTarget*> track_target_{nullptr};
 };

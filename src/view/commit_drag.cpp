@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "annotation/document_edit.h"
-#include "app/frame_navigation.h"
-#include "app/workspace.h"
 #include "view/frame_drawing.h"
 #include "view/frame_geometry.h"
+#include "view/frame_navigation.h"
 #include "view/label_by_mode.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
 namespace {
 
-void create_box(Workspace& ws, int current, BoxRect rect) {
+void create_box(ViewSession& ws, int current, BoxRect rect) {
     const int m = ws.config.min_object_size;
     if (rect.w < m && rect.h < m) return;
     rect.w = std::max(rect.w, m);
@@ -27,7 +27,7 @@ void create_box(Workspace& ws, int current, BoxRect rect) {
 
 }  // namespace
 
-BoxRect commit_drag(Workspace& ws, GrabCode grab, int box, cv::Point press, cv::Point release) {
+BoxRect commit_drag(ViewSession& ws, GrabCode grab, int box, cv::Point press, cv::Point release) {
     const int current = ws.media.current_frame;
     const BoxRect rect = drag_rect(ws, current, grab, box, press, release);
     if (!ws.document.sequence().contains(current)) return rect;

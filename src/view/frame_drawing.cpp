@@ -6,15 +6,15 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "app/workspace.h"
 #include "view/frame_geometry.h"
 #include "view/view_scroll.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
 namespace {
 
-const FrameGt& frame_or_empty(const Workspace& ws, int frame) {
+const FrameGt& frame_or_empty(const ViewSession& ws, int frame) {
     static const FrameGt kNoBoxes;
     return ws.document.sequence().contains(frame) ? ws.document.sequence()[frame] : kNoBoxes;
 }
@@ -22,8 +22,8 @@ const FrameGt& frame_or_empty(const Workspace& ws, int frame) {
 // Draws the boxes of `frame` (number `index`) with their labels, except box `skip`, from the
 // box layer when the same boxes were drawn before. Returns whether a box of a selected
 // trajectory was among them.
-bool draw_boxes(Workspace& ws, cv::Mat& canvas, const FrameGt& frame, int index, bool highlight_new,
-                int skip = -1) {
+bool draw_boxes(ViewSession& ws, cv::Mat& canvas, const FrameGt& frame, int index,
+                bool highlight_new, int skip = -1) {
     BoxLayerKey key{canvas.size(),
                     canvas.type(),
                     ws.config.box_line_width,
@@ -60,7 +60,7 @@ struct TrackBox {
 
 // The track's box on `frame` in interpolation mode: the keyframe there, else the interpolated
 // box; none outside interpolation mode or the run of the keyframes.
-std::optional<TrackBox> track_box_on(const Workspace& ws, int frame) {
+std::optional<TrackBox> track_box_on(const ViewSession& ws, int frame) {
     const InterpolationState& track = ws.interpolation;
     if (!track.interpolation_mode) return std::nullopt;
     if (const Keyframe* keyframe = track.keyframe_at(frame)) {
@@ -73,7 +73,7 @@ std::optional<TrackBox> track_box_on(const Workspace& ws, int frame) {
 }
 
 // The track's box with the track's label, ID and difficult flag as its label text.
-void draw_track_box(const Workspace& ws, cv::Mat& canvas, const TrackBox& track_box) {
+void draw_track_box(const ViewSession& ws, cv::Mat& canvas, const TrackBox& track_box) {
     const BoxRect& rect = track_box.rect;
     cv::rectangle(canvas, cv::Rect(rect.x, rect.y, rect.w, rect.h), track_box.color,
                   drawable_width(ws.config.box_line_width));
@@ -94,7 +94,7 @@ struct GrabbedPart {
 
 // What a Shift+press at `point` grabs on the current frame, whose boxes are `boxes`; in
 // interpolation mode only the track's box can be grabbed.
-std::optional<GrabbedPart> grabbed_part(const Workspace& ws, const FrameGt& boxes,
+std::optional<GrabbedPart> grabbed_part(const ViewSession& ws, const FrameGt& boxes,
                                         cv::Point point) {
     if (ws.interpolation.interpolation_mode) {
         const Hit hit = hit_test_track(ws, point);
@@ -125,12 +125,12 @@ class DrawingGuard {
 
 }  // namespace
 
-void show_image(Workspace& ws, const cv::Mat& image) {
+void show_image(ViewSession& ws, const cv::Mat& image) {
     if (image.empty()) return;
     ws.platform.image_window().show(image(shown_region(ws.view, image.size())));
 }
 
-void draw_frame(Workspace& ws, int frame, bool highlight_new) {
+void draw_frame(ViewSession& ws, int frame, bool highlight_new) {
     const cv::Mat& image = ws.media.current_image;
     if (image.empty()) return;
     const FrameGt& boxes = frame_or_empty(ws, frame);
@@ -146,7 +146,7 @@ void draw_frame(Workspace& ws, int frame, bool highlight_new) {
     show_image(ws, canvas);
 }
 
-void draw_hover(Workspace& ws, cv::Point point, bool shift, const cv::Scalar& color) {
+void draw_hover(ViewSession& ws, cv::Point point, bool shift, const cv::Scalar& color) {
     const DrawingGuard guard(ws.view.hover_drawing);
     if (!guard || ws.media.current_image.empty()) return;
     const int index = ws.media.current_frame;
@@ -167,7 +167,7 @@ void draw_hover(Workspace& ws, cv::Point point, bool shift, const cv::Scalar& co
     show_image(ws, canvas);
 }
 
-BoxRect draw_preview(Workspace& ws, GrabCode grab, int box, cv::Point press, cv::Point current) {
+BoxRect draw_preview(ViewSession& ws, GrabCode grab, int box, cv::Point press, cv::Point current) {
     const int index = ws.media.current_frame;
     const bool on_track = ws.interpolation.interpolation_mode;
     const BoxRect rect = on_track ? drag_rect_track(ws, grab, press, current)

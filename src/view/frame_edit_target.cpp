@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "annotation/trajectory_edits.h"
-#include "app/frame_navigation.h"
-#include "app/workspace.h"
 #include "view/commit_drag.h"
 #include "view/frame_drawing.h"
 #include "view/frame_geometry.h"
+#include "view/frame_navigation.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
@@ -31,7 +31,7 @@ int cancel_newest(DocumentEdit& edit, int n, bool protected_frame) {
 
 // A Shift+right press: the box under the pointer, the selected trajectory it belongs to, or
 // with no box there every box of the frame but those of the selected trajectories.
-int delete_at(Workspace& ws, DocumentEdit& edit, int n, bool protected_frame, cv::Point point) {
+int delete_at(ViewSession& ws, DocumentEdit& edit, int n, bool protected_frame, cv::Point point) {
     const Hit hit = hit_test(ws, n, point);
     if (hit.box < 0) {
         if (!protected_frame) return edit.frame(n).clear_boxes();
@@ -51,11 +51,11 @@ int delete_at(Workspace& ws, DocumentEdit& edit, int n, bool protected_frame, cv
 
 // Shift+double-click: the label / ID editor for box `index`; a box of a selected trajectory
 // passes the new values to its whole trajectory.
-void edit_box(Workspace& ws, int n, int index) {
+void edit_box(ViewSession& ws, int n, int index) {
     const GtBox& box = ws.document.sequence()[n].box(index);
     const LabelId before{box.label, box.id};
     LabelIdValues values{box.label, box.id, box.difficult != 0};
-    ws.label_dialog_open = true;
+    ws.busy.label_dialog_open = true;
     if (ws.platform.run_label_id_editor(values)) {
         DocumentEdit edit(ws.document, EditKind::Relabel, n);
         const int trajectory = edit.selection().find(n, before.label, before.id);
@@ -70,26 +70,26 @@ void edit_box(Workspace& ws, int n, int index) {
     }
     refresh_title(ws);
     draw_frame(ws, n, false);
-    ws.label_dialog_open = false;
+    ws.busy.label_dialog_open = false;
 }
 
 }  // namespace
 
-Hit FrameEditTarget::grab(Workspace& ws, cv::Point point) const {
+Hit FrameEditTarget::grab(ViewSession& ws, cv::Point point) const {
     return hit_test(ws, ws.media.current_frame, point);
 }
 
-BoxRect FrameEditTarget::preview(Workspace& ws, GrabCode grab, int box, cv::Point press,
+BoxRect FrameEditTarget::preview(ViewSession& ws, GrabCode grab, int box, cv::Point press,
                                  cv::Point current) const {
     return draw_preview(ws, grab, box, press, current);
 }
 
-BoxRect FrameEditTarget::commit(Workspace& ws, GrabCode grab, int box, cv::Point press,
+BoxRect FrameEditTarget::commit(ViewSession& ws, GrabCode grab, int box, cv::Point press,
                                 cv::Point release) const {
     return commit_drag(ws, grab, box, press, release);
 }
 
-void FrameEditTarget::right_press(Workspace& ws, cv::Point point, bool shift) const {
+void FrameEditTarget::right_press(ViewSession& ws, cv::Point point, bool shift) const {
     const int n = ws.media.current_frame;
     if (!ws.document.sequence().contains(n)) return;
     // Boxes of selected trajectories on this frame are spared by the deletions.
@@ -105,7 +105,7 @@ void FrameEditTarget::right_press(Workspace& ws, cv::Point point, bool shift) co
     if (done != kNothingDone) draw_frame(ws, n, false);
 }
 
-void FrameEditTarget::double_click(Workspace& ws, cv::Point point, bool shift) const {
+void FrameEditTarget::double_click(ViewSession& ws, cv::Point point, bool shift) const {
     const int n = ws.media.current_frame;
     const Hit hit = hit_test(ws, n, point);
     if (hit.box < 0) return;

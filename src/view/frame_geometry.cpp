@@ -1,19 +1,19 @@
 #include "view/frame_geometry.h"
 
-#include "app/workspace.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
-DragRules drag_rules(const Workspace& ws) {
+DragRules drag_rules(const ViewSession& ws) {
     return {ws.config.min_object_size, ws.options.fixed_scale, ws.options.fixed_aspect_ratio};
 }
 
-Hit hit_test(const Workspace& ws, int frame, cv::Point point) {
+Hit hit_test(const ViewSession& ws, int frame, cv::Point point) {
     if (!ws.document.sequence().contains(frame)) return {};
     return hit_test(ws.document.sequence()[frame], point, ws.interaction.hit_tolerance);
 }
 
-BoxRect drag_rect(const Workspace& ws, int frame, GrabCode grab, int box, cv::Point press,
+BoxRect drag_rect(const ViewSession& ws, int frame, GrabCode grab, int box, cv::Point press,
                   cv::Point current) {
     std::optional<GrabbedBox> grabbed;
     if (ws.document.sequence().contains(frame) && ws.document.sequence()[frame].valid_index(box)) {
@@ -23,12 +23,12 @@ BoxRect drag_rect(const Workspace& ws, int frame, GrabCode grab, int box, cv::Po
     return drag_rect(grab, grabbed, press, current, drag_rules(ws));
 }
 
-Hit hit_test_track(const Workspace& ws, cv::Point point) {
+Hit hit_test_track(const ViewSession& ws, cv::Point point) {
     return hit_test_track(ws.interpolation.box_at(ws.media.current_frame), point,
                           ws.interaction.hit_tolerance);
 }
 
-BoxRect drag_rect_track(const Workspace& ws, GrabCode grab, cv::Point press, cv::Point current) {
+BoxRect drag_rect_track(const ViewSession& ws, GrabCode grab, cv::Point press, cv::Point current) {
     return drag_rect_track(grab, ws.interpolation.box_at(ws.media.current_frame), press, current,
                            drag_rules(ws));
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "annotation/document_edit.h"
-#include "app/control_id.h"
-#include "app/workspace.h"
+#include "platform/control_id.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
@@ -25,24 +25,25 @@ std::vector<std::string> offered_labels(const PanelModel& panel) {
 
 // Asks the user for a label in the label selector, starting from `label`; with "Enable Auto
 // ID" checked the label's next ID comes with it. None on Cancel.
-std::optional<LabelId> pick_label(Workspace& ws, const NextId& next_id, const std::string& label) {
+std::optional<LabelId> pick_label(ViewSession& ws, const NextId& next_id,
+                                  const std::string& label) {
     LabelSelectorValues values;
     values.labels = offered_labels(ws.panel);
     values.text = label;
     values.auto_id = ws.options.auto_id_enabled;
-    ws.label_dialog_open = true;
+    ws.busy.label_dialog_open = true;
     std::optional<LabelId> picked;
     if (ws.platform.run_label_selector(values)) {
         ws.options.auto_id_enabled = values.auto_id;
         picked = LabelId{values.text, values.auto_id ? next_id(values.text) : -1};
     }
-    ws.label_dialog_open = false;
+    ws.busy.label_dialog_open = false;
     return picked;
 }
 
 // The label and ID (-1 for none) the label mode gives what was drawn, whose label is now
 // `label`; none when the user cancels the label selector.
-std::optional<LabelId> name_by_label_mode(Workspace& ws, const NextId& next_id,
+std::optional<LabelId> name_by_label_mode(ViewSession& ws, const NextId& next_id,
                                           const std::string& label) {
     // The label combo's text is read from the panel model, which the UI thread writes under
     // its lock while the user types.
@@ -64,7 +65,7 @@ std::optional<LabelId> name_by_label_mode(Workspace& ws, const NextId& next_id,
 
 }  // namespace
 
-void label_new_box(Workspace& ws, DocumentEdit& edit, int index) {
+void label_new_box(ViewSession& ws, DocumentEdit& edit, int index) {
     if (!edit.sequence().contains(ws.media.current_frame)) return;
     FrameGt& frame = edit.frame(ws.media.current_frame);
     if (!frame.valid_index(index)) return;
@@ -80,7 +81,7 @@ void label_new_box(Workspace& ws, DocumentEdit& edit, int index) {
     }
 }
 
-void label_track(Workspace& ws) {
+void label_track(ViewSession& ws) {
     InterpolationState& track = ws.interpolation;
     if (!track.unnamed()) return;
     const NextId next_id = [&](const std::string& label) {

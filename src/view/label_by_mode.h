@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-struct Workspace;
+struct ViewSession;
 class DocumentEdit;
 
 // Names what the user just drew by the panel's label mode: no name (Box), the label text
@@ -11,8 +11,8 @@ class DocumentEdit;
 // the view worker.
 
 // Names the box just drawn at `index` on the current frame, as part of `edit`.
-void label_new_box(Workspace& ws, DocumentEdit& edit, int index);
+void label_new_box(ViewSession& ws, DocumentEdit& edit, int index);
 // Names the interpolated track once: only while it has neither a label nor an ID.
-void label_track(Workspace& ws);
+void label_track(ViewSession& ws);
 
 }  // namespace velmora

@@ -4,11 +4,11 @@
 #include <mutex>
 #include <optional>
 
-#include "app/control_id.h"
-#include "app/workspace.h"
+#include "platform/control_id.h"
 #include "platform/key_codes.h"
 #include "view/frame_drawing.h"
 #include "view/view_scroll.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
@@ -41,32 +41,32 @@ int slider_key_for(const AppConfig& config, int key) {
     return 0;
 }
 
-bool window_exists(Workspace& ws) {
+bool window_exists(ViewSession& ws) {
     return ws.platform.image_window().exists();
 }
 
-bool ctrl_down(const Workspace& ws) {
+bool ctrl_down(const ViewSession& ws) {
     return ws.platform.is_key_held(keys::kControl);
 }
 
-bool ctrl_active(const Workspace& ws, int key) {
+bool ctrl_active(const ViewSession& ws, int key) {
     const int hotkey = ws.config.hotkey_ctrl;
     return key == keys::kControl || key == hotkey || ctrl_down(ws) ||
            ws.platform.is_key_held(hotkey);
 }
 
-bool shift_active(const Workspace& ws, int key) {
+bool shift_active(const ViewSession& ws, int key) {
     const int hotkey = ws.config.hotkey_shift;
     return key == keys::kShift || key == hotkey || ws.platform.is_key_held(keys::kShift) ||
            ws.platform.is_key_held(hotkey);
 }
 
-bool slider_focused(const Workspace& ws) {
+bool slider_focused(const ViewSession& ws) {
     return ws.panel.focus() == kFrameSlider;
 }
 
 // The view lock without waiting: the view worker may itself wait for this thread.
-std::unique_lock<std::recursive_mutex> try_view_lock(Workspace& ws) {
+std::unique_lock<std::recursive_mutex> try_view_lock(ViewSession& ws) {
     return std::unique_lock(ws.worker.view_lock(), std::try_to_lock);
 }
 
@@ -87,11 +87,11 @@ std::optional<cv::Point> scroll_step_for(int key) {
 }
 
 // Ctrl+arrow and Ctrl+plus / minus; false for other keys.
-bool handle_view_key(Workspace& ws, int key, KeyOutcome& outcome) {
+bool handle_view_key(ViewSession& ws, int key, KeyOutcome& outcome) {
     const std::optional<cv::Point> step = scroll_step_for(key);
     const bool zoom_in = is_zoom_in_key(key);
     if (!step && !zoom_in && !is_zoom_out_key(key)) return false;
-    if (ws.label_dialog_open) return true;
+    if (ws.busy.label_dialog_open) return true;
     const auto lock = try_view_lock(ws);
     if (!lock) {
         outcome.view_busy = true;
@@ -114,11 +114,11 @@ bool handle_view_key(Workspace& ws, int key, KeyOutcome& outcome) {
 
 // Redraws the pointer's surroundings with or without the Shift highlight when Shift goes down
 // or up, unless a label dialog is up or a box drag runs.
-KeyOutcome show_shift_state(Workspace& ws, bool shift) {
+KeyOutcome show_shift_state(ViewSession& ws, bool shift) {
     const auto lock = try_view_lock(ws);
     if (!lock) return {.view_busy = true};
     InteractionState& state = ws.interaction;
-    const bool drawable = window_exists(ws) && !ws.label_dialog_open && !state.box_drag_active;
+    const bool drawable = window_exists(ws) && !ws.busy.label_dialog_open && !state.box_drag_active;
     if (drawable && state.shift_noted != shift) draw_hover(ws, state.last_point, shift);
     // Shift noted follows the key: once it is up, the next press draws the highlight again.
     state.shift_noted = shift && (state.shift_noted || drawable);
@@ -126,7 +126,7 @@ KeyOutcome show_shift_state(Workspace& ws, bool shift) {
 }
 
 // Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; 0 for other keys.
-int ctrl_command_for(const Workspace& ws, int key_code) {
+int ctrl_command_for(const ViewSession& ws, int key_code) {
     if (!ctrl_down(ws)) return 0;
     switch (key_code) {
         case 'S':
@@ -142,7 +142,7 @@ int ctrl_command_for(const Workspace& ws, int key_code) {
 
 }  // namespace
 
-KeyRouting route_key(Workspace& ws, int key_code, bool press) {
+KeyRouting route_key(ViewSession& ws, int key_code, bool press) {
     KeyRouting routing;
     if (ws.panel.focus() == kLabelCombo) {
         if (key_code == keys::kReturn) {
@@ -160,25 +160,25 @@ KeyRouting route_key(Workspace& ws, int key_code, bool press) {
     return routing;
 }
 
-KeyOutcome handle_key_press(Workspace& ws, int key_code) {
+KeyOutcome handle_key_press(ViewSession& ws, int key_code) {
     if (const int command = ctrl_command_for(ws, key_code)) return {.command = command};
     const bool ctrl = ctrl_active(ws, key_code);
     KeyOutcome outcome;
     if (ctrl && window_exists(ws) && handle_view_key(ws, key_code, outcome)) return outcome;
     if (shift_active(ws, key_code)) return show_shift_state(ws, true);
-    if (slider_focused(ws) && !ctrl && !ws.label_dialog_open) {
+    if (slider_focused(ws) && !ctrl && !ws.busy.label_dialog_open) {
         outcome.slider_key = slider_key_for(ws.config, key_code);
     }
     return outcome;
 }
 
-KeyOutcome handle_key_release(Workspace& ws, int key_code) {
+KeyOutcome handle_key_release(ViewSession& ws, int key_code) {
     if (key_code == keys::kShift || key_code == ws.config.hotkey_shift) {
         return show_shift_state(ws, false);
     }
     KeyOutcome outcome;
     if (ctrl_command_for(ws, key_code) != 0) return outcome;
-    if (slider_focused(ws) && !ws.label_dialog_open) {
+    if (slider_focused(ws) && !ws.busy.label_dialog_open) {
         outcome.slider_key = slider_key_for(ws.config, key_code);
     }
     return outcome;

@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-struct Workspace;
+struct ViewSession;
 
 // The panel's keys: which keys its controls never see, and what the panel does with a key
 // before them (save, zoom and scroll the view, the Shift highlight, and the configurable
@@ -20,7 +20,7 @@ struct KeyRouting {
 // Every other key runs the handlers, and the hotkeys, 'S', F4 and the plus and minus keys are
 // kept from the controls while the image window exists. A press made while Ctrl is held
 // reaches no control.
-KeyRouting route_key(Workspace& ws, int key_code, bool press);
+KeyRouting route_key(ViewSession& ws, int key_code, bool press);
 
 // What the panel does after a key handler.
 struct KeyOutcome {
@@ -34,9 +34,9 @@ struct KeyOutcome {
 // with plus or minus zooms at the pointer; Shift (or the shift hotkey) shows the highlight of
 // the box part under the pointer once, not again on auto-repeat; with the slider focused the
 // hotkeys left, right, page up, page down and return become the slider's keys.
-KeyOutcome handle_key_press(Workspace& ws, int key_code);
+KeyOutcome handle_key_press(ViewSession& ws, int key_code);
 // Releasing Shift (or the shift hotkey) brings the cross-hair back; released hotkeys become
 // the slider's key releases.
-KeyOutcome handle_key_release(Workspace& ws, int key_code);
+KeyOutcome handle_key_release(ViewSession& ws, int key_code);
 
 }  // namespace velmora

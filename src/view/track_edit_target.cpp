@@ -2,23 +2,23 @@
 
 #include <algorithm>
 
-#include "app/workspace.h"
 #include "view/frame_drawing.h"
 #include "view/frame_geometry.h"
 #include "view/label_by_mode.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
-Hit TrackEditTarget::grab(Workspace& ws, cv::Point point) const {
+Hit TrackEditTarget::grab(ViewSession& ws, cv::Point point) const {
     return hit_test_track(ws, point);
 }
 
-BoxRect TrackEditTarget::preview(Workspace& ws, GrabCode grab, int box, cv::Point press,
+BoxRect TrackEditTarget::preview(ViewSession& ws, GrabCode grab, int box, cv::Point press,
                                  cv::Point current) const {
     return draw_preview(ws, grab, box, press, current);
 }
 
-BoxRect TrackEditTarget::commit(Workspace& ws, GrabCode grab, int, cv::Point press,
+BoxRect TrackEditTarget::commit(ViewSession& ws, GrabCode grab, int, cv::Point press,
                                 cv::Point release) const {
     const int current = ws.media.current_frame;
     InterpolationState& track = ws.interpolation;
@@ -40,25 +40,25 @@ BoxRect TrackEditTarget::commit(Workspace& ws, GrabCode grab, int, cv::Point pre
     return rect;
 }
 
-void TrackEditTarget::right_press(Workspace& ws, cv::Point, bool) const {
+void TrackEditTarget::right_press(ViewSession& ws, cv::Point, bool) const {
     const int current = ws.media.current_frame;
     InterpolationState& track = ws.interpolation;
     if (track.remove_keyframe(current)) track.recompute();
     draw_frame(ws, current, false);
 }
 
-void TrackEditTarget::double_click(Workspace& ws, cv::Point point, bool shift) const {
+void TrackEditTarget::double_click(ViewSession& ws, cv::Point point, bool shift) const {
     if (!shift || hit_test_track(ws, point).grab == kGrabNone) return;
     InterpolationState& track = ws.interpolation;
     LabelIdValues values{track.label, track.id, track.difficult};
-    ws.label_dialog_open = true;
+    ws.busy.label_dialog_open = true;
     if (ws.platform.run_label_id_editor(values)) {
         track.label = values.label;
         track.id = values.id;
         track.difficult = values.difficult;
     }
     draw_frame(ws, ws.media.current_frame, false);
-    ws.label_dialog_open = false;
+    ws.busy.label_dialog_open = false;
 }
 
 }  // namespace velmora

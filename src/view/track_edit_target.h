@@ -11,13 +11,13 @@ namespace velmora {
 // track's box edits the track's label, ID and difficult flag.
 class TrackEditTarget : public EditTarget {
   public:
-    Hit grab(Workspace& ws, cv::Point point) const override;
-    BoxRect preview(Workspace& ws, GrabCode grab, int box, cv::Point press,
+    Hit grab(ViewSession& ws, cv::Point point) const override;
+    BoxRect preview(ViewSession& ws, GrabCode grab, int box, cv::Point press,
                     cv::Point current) const override;
-    BoxRect commit(Workspace& ws, GrabCode grab, int box, cv::Point press,
+    BoxRect commit(ViewSession& ws, GrabCode grab, int box, cv::Point press,
                    cv::Point release) const override;
-    void right_press(Workspace& ws, cv::Point point, bool shift) const override;
-    void double_click(Workspace& ws, cv::Point point, bool shift) const override;
+    void right_press(ViewSession& ws, cv::Point point, bool shift) const override;
+    void double_click(ViewSession& ws, cv::Point point, bool shift) const override;
 };
 
 }  // namespace velmora

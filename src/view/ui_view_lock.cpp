@@ -3,11 +3,11 @@
 #include <chrono>
 #include <thread>
 
-#include "app/workspace.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
-std::unique_lock<std::recursive_mutex> lock_view_on_ui_thread(Workspace& ws) {
+std::unique_lock<std::recursive_mutex> lock_view_on_ui_thread(ViewSession& ws) {
     constexpr std::chrono::milliseconds kRetryWait{1};
     std::unique_lock lock(ws.worker.view_lock(), std::try_to_lock);
     while (!lock.owns_lock()) {
@@ -18,7 +18,7 @@ std::unique_lock<std::recursive_mutex> lock_view_on_ui_thread(Workspace& ws) {
     return lock;
 }
 
-bool sequence_has_boxes(Workspace& ws) {
+bool sequence_has_boxes(ViewSession& ws) {
     const auto lock = lock_view_on_ui_thread(ws);
     return ws.document.sequence().any_box();
 }

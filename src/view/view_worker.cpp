@@ -1,10 +1,10 @@
 #include "view/view_worker.h"
 
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
-#include "app/workspace.h"
+#include "platform/control_id.h"
 #include "platform/key_codes.h"
+#include "view/frame_navigation.h"
 #include "view/panel_topmost.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
@@ -28,7 +28,7 @@ bool is_queued_kind(int kind) {
 
 }  // namespace
 
-ViewWorker::ViewWorker(Workspace& ws) : ws_(ws) {}
+ViewWorker::ViewWorker(ViewSession& ws) : ws_(ws) {}
 
 ViewWorker::~ViewWorker() {
     stop_worker();
@@ -93,8 +93,8 @@ bool ViewWorker::display_pending() const {
 }
 
 bool ViewWorker::pointer_events_blocked() const {
-    return ws_.displaying || display_pending() || ws_.label_dialog_open || ws_.tracking_busy ||
-           ws_.busy_gt;
+    return ws_.busy.displaying || display_pending() || ws_.busy.label_dialog_open ||
+           ws_.busy.tracking_busy || ws_.busy.busy_gt;
 }
 
 void ViewWorker::on_pointer(int kind, int x, int y, int flags) {
@@ -125,7 +125,7 @@ void ViewWorker::on_pointer(int kind, int x, int y, int flags) {
         wake();
     }
 
-    if (ws_.modal_open) return;
+    if (ws_.busy.modal_open) return;
     apply_topmost_rule(ws_);
     if (ws_.panel.focus() != kFrameSlider) ws_.panel.set_focus(kFrameSlider);
 }
@@ -188,9 +188,9 @@ bool ViewWorker::serve_next_request() {
     }
     const int frame = take_display_request();
     if (frame >= 0) {
-        ws_.displaying = true;
+        ws_.busy.displaying = true;
         load_frame(ws_, frame, true);
-        ws_.displaying = false;
+        ws_.busy.displaying = false;
         return true;
     }
     if (const std::optional<ViewEvent> event = take_event()) {

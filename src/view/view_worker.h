@@ -14,7 +14,7 @@
 
 namespace velmora {
 
-struct Workspace;
+struct ViewSession;
 
 // The background thread that does everything the image window triggers: it loads and shows
 // the frame the slider asks for, runs the tracking pass of Next & Predict and hands pointer
@@ -25,7 +25,7 @@ class ViewWorker {
     // How long the worker waits for work when it has none; a posted request wakes it at once.
     static constexpr std::chrono::milliseconds kIdleWait{10};
 
-    explicit ViewWorker(Workspace& ws);
+    explicit ViewWorker(ViewSession& ws);
     ~ViewWorker();
     ViewWorker(const ViewWorker&) = delete;
     ViewWorker& operator=(const ViewWorker&) = delete;
@@ -77,7 +77,7 @@ class ViewWorker {
     void wake();
     void wait_for_work();
 
-    Workspace& ws_;
+    ViewSession& ws_;
 
     std::atomic<bool> run_{false};
     std::atomic<bool> alive_{false};

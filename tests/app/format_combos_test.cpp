@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/control_id.h"
 #include "app/format_combos.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "support/annotation_setup.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"

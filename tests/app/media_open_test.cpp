@@ -4,13 +4,13 @@
 
 #include <opencv2/videoio.hpp>
 
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
 #include "app/media_open.h"
+#include "platform/control_id.h"
 #include "support/annotation_setup.h"
 #include "support/oversized_image.h"
 #include "support/video_fixture.h"
 #include "support/workspace_fixture.h"
+#include "view/frame_navigation.h"
 
 namespace velmora {
 namespace {
@@ -82,7 +82,7 @@ TEST_F(MediaOpenTest, AVideoOpensWithItsWindowTitleAndPanel) {
               "*.wmv;*.mov;*.qt;*.flv;*.swf;*.ogg;*.bmp;*.dib;*.jpeg;*.jpg;*.png;*.tiff;*.tif;"
               "*.pbm;*.pgm;*.ppm;*.pxm;*.pnm;*.hdr;*.pic;*.sr;*.ras|All Files (*.*)|*.*|");
 
-    const MediaState& media = ws.media;
+    const MediaSession& media = ws.media;
     EXPECT_TRUE(media.open);
     EXPECT_EQ(media.kind, MediaKind::Video);
     EXPECT_EQ(media.media_folder, dir.path().string() + "/");
@@ -125,7 +125,7 @@ TEST_F(MediaOpenTest, ASingleImageOpensAsOneFrameNamedAfterItsFolder) {
     make_image("photo.PNG", {40, 30}, 100);
     open_video_at(dir.file("photo.PNG"));
 
-    const MediaState& media = ws.media;
+    const MediaSession& media = ws.media;
     EXPECT_TRUE(media.open);
     EXPECT_EQ(media.kind, MediaKind::SingleImage);
     EXPECT_EQ(media.window_name, folder_name_of(dir));
@@ -151,7 +151,7 @@ TEST_F(MediaOpenTest, AFolderOpensItsImagesInNaturalOrder) {
 
     open_folder_at(dir.file("shots"));
 
-    const MediaState& media = ws.media;
+    const MediaSession& media = ws.media;
     EXPECT_TRUE(media.open);
     EXPECT_EQ(media.kind, MediaKind::ImageFolder);
     EXPECT_EQ(media.image_names, (std::vector<std::string>{"9.png", "10.png", "a.png", "B.png"}));
@@ -333,7 +333,7 @@ TEST_F(MediaOpenTest, CancelledPickersChangeNothing) {
     EXPECT_TRUE(ws.worker.running());
     EXPECT_TRUE(platform.window.exists());
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
-    EXPECT_FALSE(ws.modal_open);
+    EXPECT_FALSE(ws.busy.modal_open);
 }
 
 TEST_F(MediaOpenTest, ReopeningDropsEverythingOfThePreviousMedia) {

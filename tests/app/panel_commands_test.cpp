@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/control_id.h"
 #include "app/help_and_about.h"
-#include "app/image_window_setup.h"
-#include "app/message_box.h"
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
+#include "platform/control_id.h"
+#include "platform/message_box.h"
 #include "support/annotation_setup.h"
 #include "support/working_directory.h"
 #include "support/workspace_fixture.h"
+#include "view/image_window_setup.h"
 
 namespace velmora {
 namespace {
@@ -33,7 +33,7 @@ class PanelCommandsTest : public testing::WorkspaceFixture {
 
     // Records whether `modal_open` was set each time a modal box or picker was up.
     void watch_modal_flag() {
-        platform.on_modal = [this] { modal_seen.push_back(ws.modal_open); };
+        platform.on_modal = [this] { modal_seen.push_back(ws.busy.modal_open); };
     }
 
     AfterCommand run(int command) { return run_panel_command(ws, command); }
@@ -74,7 +74,7 @@ TEST_P(ExitSequenceTest, ClosesOnlyWhenNothingHoldsItBack) {
     } else {
         EXPECT_TRUE(platform.questions.empty());
     }
-    EXPECT_FALSE(ws.modal_open);
+    EXPECT_FALSE(ws.busy.modal_open);
     if (c.closes) {
         EXPECT_FALSE(ws.worker.running());
         for (const auto& tracker : ws.trackers)
@@ -135,13 +135,13 @@ TEST_F(PanelCommandsTest, ChoosingAnotherTrackerDeletesEveryTracker) {
     initialize_panel(ws);
     for (int slot : {0, 41, 99})
         ws.trackers[slot] = std::make_unique<IdleTracker>();
-    ws.last_tracked_frame = 12;
+    ws.trackers.last_tracked_frame = 12;
     ws.panel.set_selection(kTrackerCombo, 1);
     run(kTrackerCombo);
     EXPECT_EQ(ws.options.tracker_type, 1);
     for (const auto& tracker : ws.trackers)
         EXPECT_EQ(tracker, nullptr);
-    EXPECT_EQ(ws.last_tracked_frame, -1);
+    EXPECT_EQ(ws.trackers.last_tracked_frame, -1);
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
 }
 
@@ -244,7 +244,7 @@ TEST_F(PanelCommandsTest, MessageBoxFormatsUpTo1023CharactersWithTheModalFlagSet
     EXPECT_EQ(platform.messages[0], "Failed: can't open clip.avi (7)");
     EXPECT_EQ(platform.messages[1], std::string(1023, 'x'));
     EXPECT_EQ(modal_seen, (std::vector<bool>{true, true}));
-    EXPECT_FALSE(ws.modal_open);
+    EXPECT_FALSE(ws.busy.modal_open);
 }
 
 TEST_F(PanelCommandsTest, PickersRunWithTheModalFlagSet) {
@@ -252,7 +252,7 @@ TEST_F(PanelCommandsTest, PickersRunWithTheModalFlagSet) {
     run(kOpenVideo);
     run(kOpenImageFolder);
     EXPECT_EQ(modal_seen, (std::vector<bool>{true, true}));
-    EXPECT_FALSE(ws.modal_open);
+    EXPECT_FALSE(ws.busy.modal_open);
 }
 
 TEST_F(PanelCommandsTest, InitializingThePanelPreparesItForTheFirstOpen) {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/control_id.h"
 #include "app/panel_startup.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 #include "support/working_directory.h"
@@ -49,7 +49,7 @@ TEST_F(PanelStartupTest, BadKeysAndEntriesAreLeftOutAndNamedInOneMessage) {
                                        "0..255 such as [0, 255, 0]\n"
                                        "velmora.yml: export_video_fps ignored: not a number\n"
                                        "velmora.yml(format0): not a map of format keys"});
-    EXPECT_FALSE(ws.modal_open);
+    EXPECT_FALSE(ws.busy.modal_open);
     EXPECT_EQ(ws.config.hotkey_left, 'J');
     EXPECT_EQ(ws.config.pg_step_size, 7);
     EXPECT_EQ(ws.config.min_object_size, 4);

@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "app/control_id.h"
+#include "platform/control_id.h"
 #include "support/annotation_setup.h"
 #include "support/gt_command_fixture.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
 #include "app/user_settings.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 #include "support/working_directory.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/control_id.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 

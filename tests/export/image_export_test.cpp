@@ -7,9 +7,9 @@
 
 #include <opencv2/imgcodecs.hpp>
 
-#include "app/control_id.h"
-#include "export/export_fixture.h"
 #include "export/image_export.h"
+#include "platform/control_id.h"
+#include "support/export_fixture.h"
 #include "support/video_fixture.h"
 
 namespace velmora {

@@ -4,8 +4,8 @@
 
 #include <opencv2/core.hpp>
 
-#include "export/export_fixture.h"
 #include "export/mosaic.h"
+#include "support/export_fixture.h"
 
 namespace velmora {
 namespace {

@@ -8,13 +8,13 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
 #include "app/panel_commands.h"
-#include "export/export_fixture.h"
 #include "export/video_export.h"
+#include "platform/control_id.h"
+#include "support/export_fixture.h"
 #include "support/oversized_image.h"
 #include "support/video_fixture.h"
+#include "view/frame_navigation.h"
 
 namespace velmora {
 namespace {
@@ -326,7 +326,7 @@ TEST_F(VideoExportTest, AfterExportingACroppedVideoTheViewGoesOnFromItsFrame) {
 TEST_F(VideoExportTest, WithoutMediaNothingHappens) {
     run(kSaveAsVideo);
     EXPECT_TRUE(platform.file_requests.empty());
-    EXPECT_FALSE(ws.busy_export);
+    EXPECT_FALSE(ws.busy.busy_export);
 }
 
 }  // namespace

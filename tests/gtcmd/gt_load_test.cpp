@@ -44,7 +44,7 @@ TEST_F(GtCommandFixture, AFailedLoadKeepsTheWorkAndWhereItIsSaved) {
     EXPECT_TRUE(ws.document.unsaved());
     EXPECT_TRUE(ws.document.sequence()[2].dirty());
     expect_same_place(ws.gt_files, place);
-    EXPECT_FALSE(ws.busy_gt);
+    EXPECT_FALSE(ws.busy.busy_gt);
     EXPECT_EQ(platform.wait_cursor_depth, 0);
 
     const std::size_t dialogs = platform.file_requests.size();
@@ -156,7 +156,7 @@ TEST_P(DiscardQuestionTest, UnsavedWorkGoesOnlyWithTheUsersConsent) {
     EXPECT_EQ(boxes().empty(), c.drops);
     EXPECT_EQ(ws.document.unsaved(), c.unsaved && !c.drops);
     EXPECT_TRUE(ws.media.open);
-    EXPECT_FALSE(ws.modal_open);
+    EXPECT_FALSE(ws.busy.modal_open);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -292,7 +292,7 @@ TEST_P(FailedSaveTest, KeepsTheOldFilesAndTheUnsavedWork) {
     EXPECT_TRUE(ws.document.sequence()[0].dirty());
     EXPECT_EQ(ws.gt_files.gt_folder, files.gt_folder);
     EXPECT_EQ(ws.gt_files.merged_gt_path, files.merged_gt_path);
-    EXPECT_FALSE(ws.busy_export);
+    EXPECT_FALSE(ws.busy.busy_export);
     EXPECT_EQ(platform.wait_cursor_depth, 0);
     EXPECT_EQ(platform.messages_under_progress, 0);  // a message under it could not be answered
 }

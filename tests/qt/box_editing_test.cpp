@@ -3,8 +3,8 @@
 
 #include <atomic>
 
-#include "app/control_id.h"
 #include "opened_clip.h"
+#include "platform/control_id.h"
 #include "support/temp_dir.h"
 #include "velmora_dlg.h"
 #include "window_readback.h"

@@ -2,7 +2,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/control_id.h"
+#include "platform/control_id.h"
 #include "progress_dialog.h"
 #include "support/temp_dir.h"
 #include "support/video_fixture.h"
@@ -55,7 +55,7 @@ class ExportProgressTest : public QObject {
         QVERIFY2(written >= 1 && written < static_cast<std::size_t>(kFrames),
                  qPrintable(QString("%1 frames written").arg(written)));
         velmora::Workspace& ws = panel.workspace();
-        QVERIFY(!ws.busy_export);
+        QVERIFY(!ws.busy.busy_export);
         QVERIFY(ws.worker.running());
         QCOMPARE(ws.panel.focus(), int(velmora::kFrameSlider));
 

@@ -1,8 +1,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "app/control_id.h"
 #include "opened_clip.h"
+#include "platform/control_id.h"
 #include "support/temp_dir.h"
 #include "velmora_dlg.h"
 #include "window_readback.h"

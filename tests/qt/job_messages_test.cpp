@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "app/control_id.h"
+#include "platform/control_id.h"
 #include "support/temp_dir.h"
 #include "support/video_fixture.h"
 #include "velmora_dlg.h"
@@ -275,8 +275,8 @@ class JobMessagesTest : public QObject {
         QVERIFY(!other_modal_window_visible());
 
         // The panel goes on as before: nothing busy, nothing annotated lost.
-        QVERIFY(!ws.busy_export);
-        QVERIFY(!ws.busy_gt);
+        QVERIFY(!ws.busy.busy_export);
+        QVERIFY(!ws.busy.busy_gt);
         if (command != velmora::kGtLoad) {
             QCOMPARE(ws.document.unsaved(), had_unsaved);
             QTRY_COMPARE(velmora::testing::frame_rects(ws, 0), boxes);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_id.h"
+#include "platform/control_id.h"
 #include "velmora_dlg.h"
 
 using velmora::qt::CVelmoraDlg;

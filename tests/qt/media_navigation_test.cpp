@@ -2,7 +2,7 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "app/control_id.h"
+#include "platform/control_id.h"
 #include "support/temp_dir.h"
 #include "support/video_fixture.h"
 #include "velmora_dlg.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/control_id.h"
+#include "platform/control_id.h"
 #include "support/video_fixture.h"
 #include "velmora_dlg.h"
 

@@ -7,8 +7,8 @@
 #include <QSlider>
 #include <QtTest>
 
-#include "app/control_id.h"
 #include "app/panel_commands.h"
+#include "platform/control_id.h"
 #include "velmora_dlg.h"
 
 using velmora::qt::CVelmoraDlg;

@@ -6,8 +6,8 @@
 
 #include <mutex>
 
-#include "app/control_id.h"
 #include "opened_clip.h"
+#include "platform/control_id.h"
 #include "support/annotation_setup.h"
 #include "support/temp_dir.h"
 #include "velmora_dlg.h"
@@ -37,7 +37,7 @@ class TrackingPassTest : public QObject {
 
             slider->setFocus();
             QTest::keyClick(slider, Qt::Key_Return);
-            QTRY_VERIFY(ws.tracking_busy);
+            QTRY_VERIFY(ws.busy.tracking_busy);
 
             auto* fixed_scale = qobject_cast<QCheckBox*>(panel.control(velmora::kFixedScale));
             QTest::mouseClick(fixed_scale, Qt::LeftButton, {},
@@ -48,7 +48,7 @@ class TrackingPassTest : public QObject {
         }
 
         QTRY_COMPARE(frame_field->text(), QString("1"));
-        QTRY_VERIFY(!ws.tracking_busy);
+        QTRY_VERIFY(!ws.busy.tracking_busy);
         QTRY_COMPARE(slider->value(), 1);
         QCOMPARE(ws.document.sequence()[1].count(), 1);
         QCOMPARE(ws.document.sequence()[1].box(0).w,

@@ -3,8 +3,8 @@
 
 #include <mutex>
 
-#include "app/control_id.h"
 #include "opened_clip.h"
+#include "platform/control_id.h"
 #include "support/annotation_setup.h"
 #include "support/temp_dir.h"
 #include "velmora_dlg.h"

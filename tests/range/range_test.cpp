@@ -128,12 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
     Conditions, RangeRefusalTest,
     ::testing::Values(BusyCase{"Interpolating",
                                [](Workspace& ws) { ws.interpolation.interpolation_mode = true; }},
-                      BusyCase{"Tracking", [](Workspace& ws) { ws.tracking_busy = true; }},
-                      BusyCase{"GroundTruthCommand", [](Workspace& ws) { ws.busy_gt = true; }},
-                      BusyCase{"Exporting", [](Workspace& ws) { ws.busy_export = true; }},
-                      BusyCase{"LabelDialog", [](Workspace& ws) { ws.label_dialog_open = true; }},
-                      BusyCase{"MessageBox", [](Workspace& ws) { ws.modal_open = true; }},
-                      BusyCase{"Displaying", [](Workspace& ws) { ws.displaying = true; }}),
+                      BusyCase{"Tracking", [](Workspace& ws) { ws.busy.tracking_busy = true; }},
+                      BusyCase{"GroundTruthCommand", [](Workspace& ws) { ws.busy.busy_gt = true; }},
+                      BusyCase{"Exporting", [](Workspace& ws) { ws.busy.busy_export = true; }},
+                      BusyCase{"LabelDialog",
+                               [](Workspace& ws) { ws.busy.label_dialog_open = true; }},
+                      BusyCase{"MessageBox", [](Workspace& ws) { ws.busy.modal_open = true; }},
+                      BusyCase{"Displaying", [](Workspace& ws) { ws.busy.displaying = true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RenumberCase {

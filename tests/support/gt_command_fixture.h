@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "annotation/gt_box.h"
-#include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "gt/gt_file_type.h"
+#include "platform/control_id.h"
 #include "support/workspace_fixture.h"
 
 namespace velmora::testing {

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "app/control_id.h"
+#include "platform/control_id.h"
 #include "support/annotation_setup.h"
 #include "support/gt_command_fixture.h"
 #include "tracking/tracker_factory.h"

@@ -10,11 +10,10 @@
 
 #include <opencv2/core.hpp>
 
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
 #include "app/media_open.h"
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
+#include "platform/control_id.h"
 #include "support/annotation_setup.h"
 #include "support/synthetic_sequence.h"
 #include "support/video_fixture.h"
@@ -24,6 +23,7 @@
 #include "tracking/tracker_factory.h"
 #include "tracking/tracking_driver.h"
 #include "view/box_drawing.h"
+#include "view/frame_navigation.h"
 
 namespace velmora {
 namespace {
@@ -146,7 +146,7 @@ TEST_F(TrackingDriverTest, NewBoxesAreCarriedToTheNextFrameWithLabelIdAndDifficu
     EXPECT_FALSE(first.modified(1));
     EXPECT_NE(dynamic_cast<SSKCF_vot16*>(ws.trackers[0].get()), nullptr);
     EXPECT_EQ(trackers_in_pool(ws), 1);
-    EXPECT_EQ(ws.last_tracked_frame, 1);
+    EXPECT_EQ(ws.trackers.last_tracked_frame, 1);
 
     EXPECT_TRUE(ws.document.unsaved());
     EXPECT_TRUE(ws.panel.enabled(kGtSave));
@@ -175,7 +175,7 @@ TEST_P(TrackingDriverRefusalTest, ThePassDoesNothing) {
     const int frame = ws.media.current_frame;
     const int boxes = ws.document.sequence()[frame].count();
     const int shown = platform.window.shown_count();
-    const bool busy = ws.tracking_busy;
+    const bool busy = ws.busy.tracking_busy;
 
     press_enter();
 
@@ -185,27 +185,28 @@ TEST_P(TrackingDriverRefusalTest, ThePassDoesNothing) {
         EXPECT_TRUE(ws.document.sequence()[f].empty()) << f;
     EXPECT_EQ(trackers_in_pool(ws), 0);
     EXPECT_EQ(platform.window.shown_count(), shown);
-    EXPECT_EQ(ws.tracking_busy, busy);  // a refused pass leaves the running pass's flag
+    EXPECT_EQ(ws.busy.tracking_busy, busy);  // a refused pass leaves the running pass's flag
     EXPECT_TRUE(platform.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Guards, TrackingDriverRefusalTest,
-    ::testing::Values(Refusal{"no_media", [](Workspace& ws) { ws.media.open = false; }},
-                      Refusal{"last_frame",
-                              [](Workspace& ws) {
-                                  load_frame(ws, 3, true);
-                                  testing::setup_frame(ws.document, 3)
-                                      .append_new(0, 0, -1, {100, 100, 40, 40}, "car");
-                              }},
-                      Refusal{"pass_running", [](Workspace& ws) { ws.tracking_busy = true; }},
-                      Refusal{"ground_truth_command", [](Workspace& ws) { ws.busy_gt = true; }},
-                      Refusal{"export", [](Workspace& ws) { ws.busy_export = true; }},
-                      Refusal{"label_dialog", [](Workspace& ws) { ws.label_dialog_open = true; }},
-                      Refusal{"message_box", [](Workspace& ws) { ws.modal_open = true; }},
-                      Refusal{"frame_jump", [](Workspace& ws) { ws.displaying = true; }},
-                      Refusal{"interpolation",
-                              [](Workspace& ws) { ws.interpolation.interpolation_mode = true; }}),
+    ::testing::Values(
+        Refusal{"no_media", [](Workspace& ws) { ws.media.open = false; }},
+        Refusal{"last_frame",
+                [](Workspace& ws) {
+                    load_frame(ws, 3, true);
+                    testing::setup_frame(ws.document, 3)
+                        .append_new(0, 0, -1, {100, 100, 40, 40}, "car");
+                }},
+        Refusal{"pass_running", [](Workspace& ws) { ws.busy.tracking_busy = true; }},
+        Refusal{"ground_truth_command", [](Workspace& ws) { ws.busy.busy_gt = true; }},
+        Refusal{"export", [](Workspace& ws) { ws.busy.busy_export = true; }},
+        Refusal{"label_dialog", [](Workspace& ws) { ws.busy.label_dialog_open = true; }},
+        Refusal{"message_box", [](Workspace& ws) { ws.busy.modal_open = true; }},
+        Refusal{"frame_jump", [](Workspace& ws) { ws.busy.displaying = true; }},
+        Refusal{"interpolation",
+                [](Workspace& ws) { ws.interpolation.interpolation_mode = true; }}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST_F(TrackingDriverTest, WithoutNewBoxesOrSelectionThePassOnlyAdvances) {
@@ -223,7 +224,7 @@ TEST_F(TrackingDriverTest, WithoutNewBoxesOrSelectionThePassOnlyAdvances) {
     EXPECT_TRUE(ws.document.sequence()[1].empty());
     EXPECT_TRUE(ws.document.selection().empty());
     EXPECT_EQ(trackers_in_pool(ws), 0);
-    EXPECT_EQ(ws.last_tracked_frame, -1);
+    EXPECT_EQ(ws.trackers.last_tracked_frame, -1);
     EXPECT_EQ(platform.wait_cursor_shown, 0);
     EXPECT_TRUE(testing::same_pixels(platform.window.last_shown(), frames[1]));
 }
@@ -240,7 +241,7 @@ TEST_F(TrackingDriverTest, MoreThanOneHundredBoxesAreRefusedWithAMessage) {
     EXPECT_EQ(ws.media.current_frame, 0);
     EXPECT_TRUE(ws.document.sequence()[1].empty());
     EXPECT_EQ(trackers_in_pool(ws), 0);
-    EXPECT_FALSE(ws.modal_open);
+    EXPECT_FALSE(ws.busy.modal_open);
 
     current().erase(100);
     press_enter();
@@ -331,7 +332,7 @@ TEST_F(TrackingDriverTest, ContinuingPassesStartOnlyNewAndChangedBoxes) {
     // b's tracker restarted where the user put it.
     EXPECT_GT(intersectionOverUnion(float_rect(two.box(0)), {200, 120, 40, 40}), 0.8);
     EXPECT_GT(intersectionOverUnion(float_rect(two.box(2)), {130, 10, 40, 40}), 0.8);
-    EXPECT_EQ(ws.last_tracked_frame, 2);
+    EXPECT_EQ(ws.trackers.last_tracked_frame, 2);
 }
 
 TEST_F(TrackingDriverTest, ChangingTheTrackerOrMovingAwayMakesTheNextPassFresh) {
@@ -345,7 +346,7 @@ TEST_F(TrackingDriverTest, ChangingTheTrackerOrMovingAwayMakesTheNextPassFresh) 
 
     choose_tracker(kAccurateTracker);
     EXPECT_EQ(trackers_in_pool(ws), 0);
-    EXPECT_EQ(ws.last_tracked_frame, -1);
+    EXPECT_EQ(ws.trackers.last_tracked_frame, -1);
     ASSERT_EQ(current().set_rect(2, {240, 170, 40, 40}, false), 2);
     press_enter();
 
@@ -394,7 +395,7 @@ TEST_F(TrackingDriverTest, ATrackerChangeDuringAPassTakesEffectAtTheNextPass) {
     EXPECT_EQ(ws.media.current_frame, 2);
     EXPECT_NE(dynamic_cast<LKTracker*>(ws.trackers[0].get()), nullptr);
     EXPECT_EQ(trackers_in_pool(ws), 1);
-    EXPECT_EQ(ws.last_tracked_frame, 2);
+    EXPECT_EQ(ws.trackers.last_tracked_frame, 2);
     ASSERT_EQ(ws.document.sequence()[2].count(), 1);
     EXPECT_GT(intersectionOverUnion(float_rect(ws.document.sequence()[2].box(0)), scene.truth[2]),
               0.6);
@@ -472,14 +473,14 @@ TEST_F(TrackingDriverTest, BoxesWithoutAWorkingTrackerAreCarriedUnchanged) {
 
     // A tracker type the program does not know creates nothing: every box is carried as is.
     ws.options.tracker_type = 7;
-    ws.clear_trackers();
+    ws.trackers.clear(ws.worker.view_lock());
     const BoxRect car = rect_of(current().box(1));
     press_enter();
     EXPECT_EQ(ws.media.current_frame, 3);
     EXPECT_EQ(trackers_in_pool(ws), 0);
     ASSERT_EQ(labels_of(current()), (std::vector<std::string>{"bird", "car"}));
     EXPECT_EQ(rect_of(current().box(1)), car);
-    EXPECT_EQ(ws.last_tracked_frame, 3);
+    EXPECT_EQ(ws.trackers.last_tracked_frame, 3);
 }
 
 TEST_F(TrackingDriverTest, AnImageOfAnotherSizeStopsTheBoxes) {
@@ -503,17 +504,17 @@ TEST_F(TrackingDriverTest, AnImageOfAnotherSizeStopsTheBoxes) {
     EXPECT_EQ(ws.media.current_frame, 2);
     EXPECT_EQ(ws.panel.slider_position(kFrameSlider), 2);
     EXPECT_TRUE(ws.document.sequence()[2].empty());
-    EXPECT_EQ(ws.last_tracked_frame, 1);
+    EXPECT_EQ(ws.trackers.last_tracked_frame, 1);
     EXPECT_EQ(platform.wait_cursor_shown, cursor_before);
     EXPECT_EQ(platform.window.last_shown().size(), cv::Size(120, 100));
-    EXPECT_FALSE(ws.tracking_busy);
+    EXPECT_FALSE(ws.busy.tracking_busy);
 }
 
 // Six boxes carried over eight frames, with the user's steps that make two boxes share a
 // tracker: back on frame 2 a new box takes slot 0 from the car, and on frame 3 both the car's
 // and the new box's trajectories are selected.
 void run_session(Workspace& ws, TrackingExecution execution) {
-    const auto pass = [&] { next_and_predict(ws, execution); };
+    const auto pass = [&] { next_and_predict(ws, ws.trackers, execution); };
     FrameGt& first = testing::setup_frame(ws.document, 0);
     first.append_new(0, 0, -1, {120, 90, 60, 48}, "car");
     for (int i = 0; i < 5; ++i)
@@ -623,7 +624,7 @@ TEST_P(TrackingSessionTest, EnterCarriesALabelledBoxAlongTheObject) {
     };
     EXPECT_TRUE(expected_tracker(ws.trackers[0].get()));
     EXPECT_EQ(trackers_in_pool(ws), 1);
-    EXPECT_FALSE(ws.tracking_busy);
+    EXPECT_FALSE(ws.busy.tracking_busy);
     EXPECT_EQ(ws.panel.text(kFrameNumber), std::to_string(kPresses));
     EXPECT_EQ(platform.window.title(), "scene.avi (00000020*)");
     EXPECT_EQ(labels_of(ws.document.sequence()[0]), std::vector<std::string>{"car"});

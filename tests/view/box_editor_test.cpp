@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/control_id.h"
 #include "editing_fixture.h"
+#include "platform/control_id.h"
 #include "platform/key_codes.h"
 #include "support/annotation_setup.h"
 #include "view/printers.h"
@@ -322,7 +322,7 @@ TEST_F(BoxEditorTest, PopupLabelSelectAsksForTheLabelAndRemembersAutoId) {
     EXPECT_TRUE(first.auto_id);
     EXPECT_FALSE(platform.label_selector_requests[2].auto_id);  // the unchecked box is kept
     EXPECT_FALSE(ws.options.auto_id_enabled);
-    EXPECT_FALSE(ws.label_dialog_open);
+    EXPECT_FALSE(ws.busy.label_dialog_open);
 }
 
 TEST_F(BoxEditorTest, ADragWhoseFrameChangedCommitsNothing) {
@@ -411,14 +411,14 @@ TEST_F(DoubleClickTest, AShiftDoubleClickEditsTheBoxOrItsSelectedTrajectory) {
     }
     EXPECT_TRUE(ws.document.selection().empty());
     EXPECT_TRUE(ws.document.unsaved());
-    EXPECT_FALSE(ws.label_dialog_open);
+    EXPECT_FALSE(ws.busy.label_dialog_open);
 
     platform.label_id_answers.push_back(std::nullopt);  // Cancel, on the box's right edge
     holding(keys::kShift, [&] { double_click({79, 50}); });
     EXPECT_EQ(frame().box(0).label, "van");
     EXPECT_EQ(frame().box(0).w, 60);
     EXPECT_EQ(platform.label_id_requests.size(), 3u);
-    EXPECT_FALSE(ws.label_dialog_open);
+    EXPECT_FALSE(ws.busy.label_dialog_open);
 }
 
 TEST_F(DoubleClickTest, ADoubleClickAfterThePressFrameChangedDoesNothing) {

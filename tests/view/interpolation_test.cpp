@@ -5,9 +5,9 @@
 #include <functional>
 #include <thread>
 
-#include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "editing_fixture.h"
+#include "platform/control_id.h"
 #include "platform/key_codes.h"
 #include "support/annotation_setup.h"
 #include "view/printers.h"
@@ -134,12 +134,12 @@ TEST_F(InterpolationTest, BeginIsRefusedWhileOtherWorkHoldsTheWorkspace) {
         std::function<void(Workspace&)> release;
     };
     const Case cases[] = {
-        {"tracking pass", [](Workspace& w) { w.tracking_busy = true; },
-         [](Workspace& w) { w.tracking_busy = false; }},
-        {"ground-truth command", [](Workspace& w) { w.busy_gt = true; },
-         [](Workspace& w) { w.busy_gt = false; }},
-        {"message box", [](Workspace& w) { w.modal_open = true; },
-         [](Workspace& w) { w.modal_open = false; }},
+        {"tracking pass", [](Workspace& w) { w.busy.tracking_busy = true; },
+         [](Workspace& w) { w.busy.tracking_busy = false; }},
+        {"ground-truth command", [](Workspace& w) { w.busy.busy_gt = true; },
+         [](Workspace& w) { w.busy.busy_gt = false; }},
+        {"message box", [](Workspace& w) { w.busy.modal_open = true; },
+         [](Workspace& w) { w.busy.modal_open = false; }},
         {"no media", [](Workspace& w) { w.media.open = false; },
          [](Workspace& w) { w.media.open = true; }},
     };
@@ -243,7 +243,7 @@ TEST_F(InterpolationTest, PopupLabelSelectAsksUntilTheTrackIsNamed) {
     EXPECT_EQ(platform.label_selector_requests[0].labels,
               (std::vector<std::string>{"person", "car"}));
     EXPECT_EQ(platform.label_selector_requests[1].text, "");
-    EXPECT_FALSE(ws.label_dialog_open);
+    EXPECT_FALSE(ws.busy.label_dialog_open);
     end();
 
     // "Enable Auto ID" off: the label alone; the check state is remembered.
@@ -362,7 +362,7 @@ TEST_F(InterpolationTest, AShiftDoubleClickOnTheTracksBoxEditsItsName) {
     EXPECT_EQ(ws.interpolation.label, "van");
     EXPECT_EQ(ws.interpolation.id, 9);
     EXPECT_TRUE(ws.interpolation.difficult);
-    EXPECT_FALSE(ws.label_dialog_open);
+    EXPECT_FALSE(ws.busy.label_dialog_open);
 
     platform.label_id_answers.push_back(std::nullopt);  // Cancel
     holding(keys::kShift, [&] { double_click({100, 65}); });

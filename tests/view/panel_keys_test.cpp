@@ -4,8 +4,8 @@
 #include <mutex>
 #include <thread>
 
-#include "app/control_id.h"
 #include "editing_fixture.h"
+#include "platform/control_id.h"
 #include "platform/key_codes.h"
 #include "view/panel_keys.h"
 
@@ -133,7 +133,7 @@ TEST_F(PanelKeysTest, CtrlArrowsScrollAZoomedViewByTwentyPixels) {
     press_holding(keys::kControl, keys::kLeft);  // at the edge: no change, no redraw
     EXPECT_EQ(platform.window.shown_count(), shown);
 
-    ws.label_dialog_open = true;
+    ws.busy.label_dialog_open = true;
     press_holding(keys::kControl, keys::kDown);
     EXPECT_EQ(scroll(), cv::Point(0, 20));
 }
@@ -151,7 +151,7 @@ TEST_F(PanelKeysTest, CtrlPlusAndMinusZoomAtThePointer) {
     EXPECT_EQ(ws.view.zoom, 1);
     EXPECT_EQ(platform.window.last_shown().size(), cv::Size(320, 240));
 
-    ws.label_dialog_open = true;
+    ws.busy.label_dialog_open = true;
     press_holding(keys::kControl, keys::kPlusEquals);
     EXPECT_EQ(ws.view.zoom, 1);
 }
@@ -204,10 +204,10 @@ TEST_F(PanelKeysTest, HotkeysBecomeSliderKeysWhileTheSliderHasTheFocus) {
     EXPECT_EQ(press_holding(keys::kControl, 'D').slider_key, 0);
     EXPECT_EQ(press_holding('W', 'D').slider_key, 0);
     EXPECT_EQ(press_holding(keys::kShift, 'D').slider_key, 0);
-    ws.label_dialog_open = true;
+    ws.busy.label_dialog_open = true;
     EXPECT_EQ(handle_key_press(ws, 'D').slider_key, 0);
     EXPECT_EQ(handle_key_release(ws, 'D').slider_key, 0);
-    ws.label_dialog_open = false;
+    ws.busy.label_dialog_open = false;
     ws.panel.set_focus(kOpenVideo);
     EXPECT_EQ(handle_key_press(ws, 'D').slider_key, 0);
     EXPECT_EQ(handle_key_release(ws, 'D').slider_key, 0);

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "app/control_id.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "support/scripted_platform.h"
 #include "view/panel_topmost.h"
 #include "view/position_fields.h"
@@ -23,19 +23,19 @@ class PanelRulesTest : public ::testing::Test {
 };
 
 TEST_F(PanelRulesTest, PositionAndRectangleFieldsAreWrittenOnlyWhenTheyChange) {
-    show_position(ws, {12, 34});
-    show_position(ws, {12, 34});
+    show_position(ws.view, ws.panel, {12, 34});
+    show_position(ws.view, ws.panel, {12, 34});
     EXPECT_EQ(ws.panel.text(kPointerPosition), "12,34");
     EXPECT_EQ(changes[kPointerPosition], 1);
-    show_position(ws, {-1, 0});
+    show_position(ws.view, ws.panel, {-1, 0});
     EXPECT_EQ(ws.panel.text(kPointerPosition), "-1,0");
     EXPECT_EQ(changes[kPointerPosition], 2);
 
-    show_rectangle(ws, {100, 100, 51, 10});
-    show_rectangle(ws, {100, 100, 51, 10});
+    show_rectangle(ws.view, ws.panel, {100, 100, 51, 10});
+    show_rectangle(ws.view, ws.panel, {100, 100, 51, 10});
     EXPECT_EQ(ws.panel.text(kBoxRectangle), "100,100,51,10");
     EXPECT_EQ(changes[kBoxRectangle], 1);
-    show_rectangle(ws, {100, 100, 51, 11});
+    show_rectangle(ws.view, ws.panel, {100, 100, 51, 11});
     EXPECT_EQ(ws.panel.text(kBoxRectangle), "100,100,51,11");
     EXPECT_EQ(changes[kBoxRectangle], 2);
 }
@@ -47,10 +47,10 @@ TEST_F(PanelRulesTest, PanelStaysTopmostExactlyWhileTheImageWindowIsMaximized) {
     EXPECT_FALSE(platform.panel_topmost);
 
     platform.window.user_maximizes();
-    ws.modal_open = true;  // a message box of the panel is up: nothing changes
+    ws.busy.modal_open = true;  // a message box of the panel is up: nothing changes
     apply_topmost_rule(ws);
     EXPECT_FALSE(platform.panel_topmost);
-    ws.modal_open = false;
+    ws.busy.modal_open = false;
     apply_topmost_rule(ws);
     EXPECT_TRUE(platform.panel_topmost);
     EXPECT_TRUE(ws.view.panel_topmost);

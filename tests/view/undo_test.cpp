@@ -5,13 +5,13 @@
 #include <tuple>
 #include <vector>
 
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
 #include "app/panel_commands.h"
+#include "platform/control_id.h"
 #include "platform/key_codes.h"
 #include "support/annotation_setup.h"
 #include "tracking/tracking_driver.h"
 #include "view/editing_fixture.h"
+#include "view/frame_navigation.h"
 
 namespace velmora {
 namespace {
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"TrackingPassOfASelectedTrajectory",
                  [](UndoTest& f) {
                      f.double_click(kOnCar);
-                     next_and_predict(f.ws, TrackingExecution::kSequential);
+                     next_and_predict(f.ws, f.ws.trackers, TrackingExecution::kSequential);
                  },
                  0},
         UndoCase{"Interpolation",
@@ -177,7 +177,7 @@ TEST_F(UndoTest, UndoTakesBackATrackingPassOfTwentyBoxesWhole) {
     }
     ASSERT_EQ(ws.document.sequence()[0].count(), 20);
     const Annotation drawn = annotation();
-    next_and_predict(ws, TrackingExecution::kSequential);
+    next_and_predict(ws, ws.trackers, TrackingExecution::kSequential);
     ASSERT_EQ(ws.document.sequence()[1].count(), 20);
     const Annotation tracked = annotation();
 
@@ -206,8 +206,8 @@ TEST_F(UndoTest, ANewEditAfterUndoDropsTheRedoBranch) {
 
 TEST_F(UndoTest, NothingIsUndoneWhileSomethingElseHoldsTheAnnotation) {
     drag({20, 20}, {60, 60});
-    for (std::atomic<bool>* busy :
-         {&ws.tracking_busy, &ws.busy_gt, &ws.busy_export, &ws.modal_open, &ws.label_dialog_open}) {
+    for (std::atomic<bool>* busy : {&ws.busy.tracking_busy, &ws.busy.busy_gt, &ws.busy.busy_export,
+                                    &ws.busy.modal_open, &ws.busy.label_dialog_open}) {
         *busy = true;
         run(kUndo);
         *busy = false;

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <thread>
 
-#include "app/control_id.h"
-#include "app/image_window_setup.h"
+#include "platform/control_id.h"
 #include "platform/key_codes.h"
 #include "support/workspace_fixture.h"
+#include "view/image_window_setup.h"
 #include "view/view_worker.h"
 
 namespace velmora {
@@ -131,7 +131,7 @@ TEST_F(ViewWorkerTest, EventsCarryKeysAndFrameAndUnusedKindsAreDropped) {
 
 struct Guard {
     const char* name;
-    std::atomic<bool> Workspace::*flag;
+    std::atomic<bool> BusyState::*flag;
 };
 
 class ViewWorkerGuardTest : public ViewWorkerTest, public ::testing::WithParamInterface<Guard> {};
@@ -140,7 +140,7 @@ class ViewWorkerGuardTest : public ViewWorkerTest, public ::testing::WithParamIn
 // the worker takes it.
 TEST_P(ViewWorkerGuardTest, DropsPointerEventsWhileSet) {
     show_window();
-    std::atomic<bool>& flag = ws.*GetParam().flag;
+    std::atomic<bool>& flag = ws.busy.*GetParam().flag;
     flag = true;  // when the event arrives
     send(pointer::kLeftDown);
     flag = false;
@@ -159,10 +159,10 @@ TEST_P(ViewWorkerGuardTest, DropsPointerEventsWhileSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, ViewWorkerGuardTest,
-                         ::testing::Values(Guard{"Displaying", &Workspace::displaying},
-                                           Guard{"LabelDialog", &Workspace::label_dialog_open},
-                                           Guard{"Tracking", &Workspace::tracking_busy},
-                                           Guard{"GroundTruthCommand", &Workspace::busy_gt}),
+                         ::testing::Values(Guard{"Displaying", &BusyState::displaying},
+                                           Guard{"LabelDialog", &BusyState::label_dialog_open},
+                                           Guard{"Tracking", &BusyState::tracking_busy},
+                                           Guard{"GroundTruthCommand", &BusyState::busy_gt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewWorkerTest, EventsOfAWindowThatIsGoneAreDropped) {
@@ -209,13 +209,13 @@ TEST_F(ViewWorkerTest, ATrackingRequestIsServedBeforeADisplayRequest) {
 TEST_F(ViewWorkerTest, APressWhileAFrameIsDisplayedIsDropped) {
     open_clip();
     platform.window.on_show = [this](const cv::Mat&) {
-        if (ws.displaying) send(pointer::kLeftDown, 10, 10);
+        if (ws.busy.displaying) send(pointer::kLeftDown, 10, 10);
     };
     ws.worker.post_display(1);
     serve_all();
     EXPECT_EQ(ws.media.current_frame, 1);
     EXPECT_TRUE(handler.kinds().empty());
-    EXPECT_FALSE(ws.displaying);
+    EXPECT_FALSE(ws.busy.displaying);
 
     send(pointer::kLeftDown, 10, 10);
     serve_all();
@@ -226,13 +226,13 @@ TEST_F(ViewWorkerTest, APressWhileAFrameIsDisplayedIsDropped) {
 TEST_F(ViewWorkerTest, PointerEventsGiveTheSliderTheFocusAndKeepThePanelOverAMaximizedWindow) {
     open_clip();
     ws.panel.note_focus(kGtLoad);
-    ws.modal_open = true;
+    ws.busy.modal_open = true;
     platform.window.user_maximizes();
     send(pointer::kMove);
     EXPECT_EQ(ws.panel.focus(), kGtLoad);
     EXPECT_FALSE(platform.panel_topmost);
 
-    ws.modal_open = false;
+    ws.busy.modal_open = false;
     send(pointer::kMove);
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
     EXPECT_TRUE(platform.panel_topmost);

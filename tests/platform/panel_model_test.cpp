@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/panel_model.h"
+#include "platform/panel_model.h"
 
 namespace velmora {
 namespace {

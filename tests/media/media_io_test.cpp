@@ -2,7 +2,7 @@
 
 #include <opencv2/videoio.hpp>
 
-#include "app/media_io.h"
+#include "media/media_io.h"
 #include "support/oversized_image.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "app/panel_model.h"
+#include "platform/panel_model.h"
 
 #include <stdexcept>
 #include <utility>

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
-#include "export/export_fixture.h"
-#include "export/media_crop.h"
+#include "platform/control_id.h"
+#include "range/media_crop.h"
 #include "support/annotation_setup.h"
+#include "support/export_fixture.h"
+#include "view/frame_navigation.h"
 
 namespace velmora {
 namespace {
@@ -63,7 +63,7 @@ class MediaCropTest : public testing::ExportFixture {
         EXPECT_EQ(ws.panel.text(kFrameNumber), "0");
         EXPECT_TRUE(testing::same_pixels(ws.media.current_image, frames[first_video_frame]));
         EXPECT_EQ(platform.wait_cursor_depth, 0);
-        EXPECT_FALSE(ws.busy_gt);
+        EXPECT_FALSE(ws.busy.busy_gt);
         EXPECT_TRUE(ws.worker.running());
     }
 };
@@ -170,7 +170,7 @@ TEST_F(MediaCropTest, ForgetsWhatReferredToTheOldFrameNumbers) {
     add_box(6, 0, {1, 1, 10, 10});
     ws.document.selection().toggle(ws.document.sequence(), 6, 1);
     ASSERT_EQ(ws.document.selection().size(), 1);
-    ws.last_tracked_frame = 6;
+    ws.trackers.last_tracked_frame = 6;
     ws.interaction.box_drag_active = true;
     ws.gt_files.gt_loaded = true;
     ws.gt_files.gt_saved = true;
@@ -178,7 +178,7 @@ TEST_F(MediaCropTest, ForgetsWhatReferredToTheOldFrameNumbers) {
     mark_range(4, -1);
     run(kMediaCrop);
     EXPECT_TRUE(ws.document.selection().empty());
-    EXPECT_EQ(ws.last_tracked_frame, -1);
+    EXPECT_EQ(ws.trackers.last_tracked_frame, -1);
     EXPECT_FALSE(ws.interaction.box_drag_active);
     EXPECT_FALSE(ws.gt_files.gt_loaded);
     EXPECT_FALSE(ws.gt_files.gt_saved);
@@ -211,12 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"Interpolating",
                     [](Workspace& ws) { ws.interpolation.interpolation_mode = true; }},
-        RefusalCase{"Tracking", [](Workspace& ws) { ws.tracking_busy = true; }},
-        RefusalCase{"GroundTruthCommand", [](Workspace& ws) { ws.busy_gt = true; }},
-        RefusalCase{"Exporting", [](Workspace& ws) { ws.busy_export = true; }},
-        RefusalCase{"LabelDialog", [](Workspace& ws) { ws.label_dialog_open = true; }},
-        RefusalCase{"MessageBox", [](Workspace& ws) { ws.modal_open = true; }},
-        RefusalCase{"Displaying", [](Workspace& ws) { ws.displaying = true; }},
+        RefusalCase{"Tracking", [](Workspace& ws) { ws.busy.tracking_busy = true; }},
+        RefusalCase{"GroundTruthCommand", [](Workspace& ws) { ws.busy.busy_gt = true; }},
+        RefusalCase{"Exporting", [](Workspace& ws) { ws.busy.busy_export = true; }},
+        RefusalCase{"LabelDialog", [](Workspace& ws) { ws.busy.label_dialog_open = true; }},
+        RefusalCase{"MessageBox", [](Workspace& ws) { ws.busy.modal_open = true; }},
+        RefusalCase{"Displaying", [](Workspace& ws) { ws.busy.displaying = true; }},
         RefusalCase{"OneFrame", [](Workspace& ws) { ws.media.frame_count = 1; }}),
     [](const auto& info) { return std::string(info.param.name); });
 

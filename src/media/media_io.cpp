@@ -1,4 +1,4 @@
-#include "app/media_io.h"
+#include "media/media_io.h"
 
 #include <new>
 

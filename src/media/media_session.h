@@ -12,7 +12,7 @@
 namespace velmora {
 
 // The opened media and the frame shown.
-struct MediaState {
+struct MediaSession {
     bool open = false;
     MediaKind kind = MediaKind::None;
     cv::VideoCapture capture;

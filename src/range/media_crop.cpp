@@ -1,13 +1,13 @@
-#include "export/media_crop.h"
+#include "range/media_crop.h"
 
 #include <optional>
 #include <string>
 
 #include "annotation/document_edit.h"
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
 #include "app/workspace.h"
+#include "platform/control_id.h"
 #include "range/frame_range.h"
+#include "view/frame_navigation.h"
 #include "view/worker_pause.h"
 
 namespace velmora {
@@ -16,8 +16,8 @@ namespace {
 
 bool crop_allowed(const Workspace& ws) {
     return ws.media.open && ws.media.frame_count > 1 && !ws.interpolation.interpolation_mode &&
-           !ws.tracking_busy && !ws.busy_gt && !ws.busy_export && !ws.label_dialog_open &&
-           !ws.modal_open && !ws.displaying;
+           !ws.busy.tracking_busy && !ws.busy.busy_gt && !ws.busy.busy_export &&
+           !ws.busy.label_dialog_open && !ws.busy.modal_open && !ws.busy.displaying;
 }
 
 struct KeptRange {
@@ -38,7 +38,7 @@ std::optional<KeptRange> kept_range(Workspace& ws) {
 
 // False, and nothing changes, for a range outside the media.
 bool narrow_media(Workspace& ws, const KeptRange& range) {
-    MediaState& media = ws.media;
+    MediaSession& media = ws.media;
     if (range.last >= media.frame_count ||
         !ws.document.sequence().valid_range(range.first, range.last)) {
         return false;
@@ -67,7 +67,7 @@ bool narrow_media(Workspace& ws, const KeptRange& range) {
 void forget_frame_numbers(Workspace& ws) {
     ws.document.selection().clear();
     ws.interaction = InteractionState{};
-    ws.last_tracked_frame = -1;
+    ws.trackers.last_tracked_frame = -1;
     ws.worker.clear_requests();
     ws.gt_files.gt_loaded = false;
     ws.gt_files.gt_saved = false;
@@ -89,11 +89,11 @@ void show_cropped_media(Workspace& ws) {
 void apply_crop(Workspace& ws, const KeptRange& range) {
     ws.platform.set_wait_cursor(true);
     {
-        ws.busy_gt = true;
+        ws.busy.busy_gt = true;
         const WorkerPause pause(ws.worker);
         const bool narrowed = narrow_media(ws, range);
         if (narrowed) forget_frame_numbers(ws);
-        ws.busy_gt = false;
+        ws.busy.busy_gt = false;
         if (narrowed) show_cropped_media(ws);
     }
     ws.platform.set_wait_cursor(false);

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
-#include "app/control_id.h"
-#include "app/frame_navigation.h"
+#include "platform/control_id.h"
 #include "platform/key_codes.h"
 #include "support/annotation_setup.h"
 #include "support/oversized_image.h"
 #include "support/video_fixture.h"
 #include "support/workspace_fixture.h"
+#include "view/frame_navigation.h"
 
 namespace velmora {
 namespace {
@@ -168,7 +168,7 @@ TEST_P(LaterImageTest, IsReportedAndLeavesThePreviousFrameAndTheWork) {
     EXPECT_EQ(ws.media.current_frame, 0);
     EXPECT_TRUE(testing::same_pixels(ws.media.current_image, first));
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);
-    EXPECT_FALSE(ws.modal_open);
+    EXPECT_FALSE(ws.busy.modal_open);
     EXPECT_FALSE(advance_frame(ws));
     EXPECT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(ws.media.current_frame, 0);
@@ -210,8 +210,8 @@ TEST_F(FrameNavigationTest, TitlesMarkDirtyFramesAndGtSaveFollowsUnsaved) {
     open_video_stopped(make_video("clip.avi", 5));
     testing::load_annotation(ws.document,
                              [](GtSequence& sequence, AutoIdTable&) { sequence[3].mark_dirty(); });
-    EXPECT_EQ(frame_title(ws, 3), "clip.avi (00000003*)");
-    EXPECT_EQ(frame_title(ws, 2), "clip.avi (00000002)");
+    EXPECT_EQ(frame_title(ws.media, ws.document.sequence(), 3), "clip.avi (00000003*)");
+    EXPECT_EQ(frame_title(ws.media, ws.document.sequence(), 2), "clip.avi (00000002)");
     load_frame(ws, 3, true);
     EXPECT_EQ(platform.window.title(), "clip.avi (00000003*)");
 

@@ -1,42 +1,30 @@
-#include "app/frame_navigation.h"
+#include "view/frame_navigation.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "app/control_id.h"
-#include "app/image_window_setup.h"
-#include "app/media_io.h"
-#include "app/message_box.h"
-#include "app/workspace.h"
+#include "media/media_io.h"
+#include "media/video_frames.h"
+#include "platform/control_id.h"
 #include "platform/key_codes.h"
+#include "platform/message_box.h"
 #include "view/frame_drawing.h"
+#include "view/image_window_setup.h"
+#include "view/view_session.h"
 
 namespace velmora {
 
 namespace {
 
-bool window_present(Workspace& ws) {
+bool window_present(ViewSession& ws) {
     if (ws.media.window_found && ws.platform.image_window().exists()) return true;
     ws.media.window_found = false;
     return false;
 }
 
-// The spare frame buffer when nothing but the media state refers to it any more (the image
-// window and every other reader have moved on to later frames), else an empty image.
-cv::Mat reusable_buffer(MediaState& media) {
-    cv::Mat buffer = std::move(media.spare_frame);
-    if (buffer.u && __atomic_load_n(&buffer.u->refcount, __ATOMIC_ACQUIRE) == 1) return buffer;
-    return {};
-}
-
-bool read_video_frame(MediaState& media, int frame, cv::Mat& image) {
-    image = reusable_buffer(media);
-    return read_capture_frame(media, frame, image);
-}
-
 // Reads the pixels of `frame`; an unreadable image is reported.
-bool read_frame(Workspace& ws, int frame, cv::Mat& image) {
-    MediaState& media = ws.media;
+bool read_frame(ViewSession& ws, int frame, cv::Mat& image) {
+    MediaSession& media = ws.media;
     if (media.kind == MediaKind::Video) return read_video_frame(media, frame, image);
     const std::string& name = media.image_names[frame];
     image = read_image(media.media_folder + name);
@@ -47,8 +35,8 @@ bool read_frame(Workspace& ws, int frame, cv::Mat& image) {
 }
 
 // Makes `image` the current frame `frame`. On the UI thread only while the worker is paused.
-void install_frame(Workspace& ws, int frame, const cv::Mat& image) {
-    MediaState& media = ws.media;
+void install_frame(ViewSession& ws, int frame, const cv::Mat& image) {
+    MediaSession& media = ws.media;
     {
         std::lock_guard lock(ws.worker.view_lock());
         media.spare_frame = media.current_image;
@@ -70,11 +58,11 @@ void install_frame(Workspace& ws, int frame, const cv::Mat& image) {
         gt.resolve_normalized();
         gt.clear_new_flags();
     }
-    ws.platform.image_window().set_title(frame_title(ws, frame));
+    ws.platform.image_window().set_title(frame_title(ws.media, ws.document.sequence(), frame));
 }
 
 // Reads and installs `frame`; false when the window is gone or the frame cannot be read.
-bool replace_current_frame(Workspace& ws, int frame) {
+bool replace_current_frame(ViewSession& ws, int frame) {
     if (!window_present(ws)) return false;
     cv::Mat image;
     if (!read_frame(ws, frame, image)) return false;
@@ -82,12 +70,12 @@ bool replace_current_frame(Workspace& ws, int frame) {
     return true;
 }
 
-void show_frame_number(Workspace& ws) {
+void show_frame_number(ViewSession& ws) {
     ws.panel.set_text(kFrameNumber, std::to_string(ws.media.current_frame));
 }
 
-void recreate_closed_window(Workspace& ws) {
-    MediaState& media = ws.media;
+void recreate_closed_window(ViewSession& ws) {
+    MediaSession& media = ws.media;
     if (media.current_image.empty() || media.window_name.empty()) {
         media.window_found = false;
         return;
@@ -105,20 +93,8 @@ void recreate_closed_window(Workspace& ws) {
 
 }  // namespace
 
-bool read_capture_frame(MediaState& media, int frame, cv::Mat& image) {
-    const int target = frame + media.crop_offset;
-    const bool positioned =
-        media.next_capture_frame == target || seek_capture(media.capture, target);
-    if (!positioned || !read_capture(media.capture, image)) {
-        media.next_capture_frame = -1;
-        return false;
-    }
-    media.next_capture_frame = target + 1;
-    return true;
-}
-
-void load_frame(Workspace& ws, int frame, bool skip_if_current) {
-    const MediaState& media = ws.media;
+void load_frame(ViewSession& ws, int frame, bool skip_if_current) {
+    const MediaSession& media = ws.media;
     if (!media.open || frame < 0 || frame >= media.frame_count) return;
     if (skip_if_current && frame == media.current_frame) return;
     if (!replace_current_frame(ws, frame)) return;
@@ -130,18 +106,16 @@ void load_frame(Workspace& ws, int frame, bool skip_if_current) {
     show_frame_number(ws);
 }
 
-bool advance_frame(Workspace& ws) {
-    const MediaState& media = ws.media;
+bool advance_frame(ViewSession& ws) {
+    const MediaSession& media = ws.media;
     if (!media.open || media.current_frame >= media.frame_count - 1) return false;
     if (!replace_current_frame(ws, media.current_frame + 1)) return false;
     show_frame_number(ws);
     return true;
 }
 
-std::string frame_title(const Workspace& ws, int frame) {
-    const MediaState& media = ws.media;
-    const bool dirty =
-        ws.document.sequence().contains(frame) && ws.document.sequence()[frame].dirty();
+std::string frame_title(const MediaSession& media, const GtSequence& sequence, int frame) {
+    const bool dirty = sequence.contains(frame) && sequence[frame].dirty();
     if (media.kind == MediaKind::Video) {
         char number[32];
         std::snprintf(number, sizeof number, dirty ? " (%08d*)" : " (%08d)", frame);
@@ -153,21 +127,21 @@ std::string frame_title(const Workspace& ws, int frame) {
     return media.window_name + "/" + name + (dirty ? "*" : "");
 }
 
-void refresh_history_buttons(Workspace& ws) {
+void refresh_history_buttons(ViewSession& ws) {
     const bool open = ws.media.open;
     ws.panel.set_enabled(kGtSave, open && ws.document.unsaved());
     ws.panel.set_enabled(kUndo, open && ws.document.can_undo());
     ws.panel.set_enabled(kRedo, open && ws.document.can_redo());
 }
 
-void refresh_title(Workspace& ws) {
+void refresh_title(ViewSession& ws) {
     const int frame = ws.media.current_frame;
     refresh_history_buttons(ws);
     if (!ws.media.open || !ws.document.sequence().contains(frame)) return;
-    ws.platform.image_window().set_title(frame_title(ws, frame));
+    ws.platform.image_window().set_title(frame_title(ws.media, ws.document.sequence(), frame));
 }
 
-void slider_moved(Workspace& ws, int position) {
+void slider_moved(ViewSession& ws, int position) {
     if (position == ws.media.current_frame) return;
     if (ws.media.open && !ws.platform.image_window().exists()) recreate_closed_window(ws);
     ws.worker.post_display(position);

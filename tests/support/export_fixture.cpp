@@ -1,4 +1,4 @@
-#include "export/export_fixture.h"
+#include "support/export_fixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,9 +7,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "app/control_id.h"
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
+#include "platform/control_id.h"
 #include "support/annotation_setup.h"
 
 namespace velmora::testing {
@@ -45,12 +45,12 @@ std::string ExportFixture::make_noise_image(const std::string& name, cv::Size si
 }
 
 void ExportFixture::watch_modal_flag() {
-    platform.on_modal = [this] { modal_seen.push_back(ws.modal_open); };
+    platform.on_modal = [this] { modal_seen.push_back(ws.busy.modal_open); };
 }
 
 void ExportFixture::expect_export_finished() {
-    EXPECT_FALSE(ws.busy_export);
-    EXPECT_FALSE(ws.modal_open);
+    EXPECT_FALSE(ws.busy.busy_export);
+    EXPECT_FALSE(ws.busy.modal_open);
     EXPECT_EQ(platform.wait_cursor_depth, 0);
     EXPECT_EQ(ws.worker.running(), ws.media.open);
     EXPECT_EQ(ws.panel.focus(), kFrameSlider);

@@ -1,4 +1,4 @@
-#include "app/media_path.h"
+#include "media/media_path.h"
 
 #include <algorithm>
 #include <array>
@@ -92,6 +92,18 @@ bool natural_less(const std::string& a_text, const std::string& b_text) {
         a.remove_prefix(a_run);
         b.remove_prefix(b_run);
     }
+}
+
+std::string picked_folder_name(const std::string& folder) {
+    std::string trimmed = folder;
+    while (!trimmed.empty() && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.rfind('/');
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+std::string window_name_for_folder(const std::string& folder_name) {
+    return folder_name.empty() ? "imglist" : folder_name;
 }
 
 }  // namespace velmora

@@ -24,4 +24,11 @@ bool is_image_file(const std::string& path);
 // regard to case, and a name starting with a digit before one that does not.
 bool natural_less(const std::string& a, const std::string& b);
 
+// The name the picker gives a chosen folder: its last component, empty for the root.
+std::string picked_folder_name(const std::string& folder);
+
+// The image window's name for media in a folder of this name: the name itself, or "imglist"
+// for the root folder, which has none.
+std::string window_name_for_folder(const std::string& folder_name);
+
 }  // namespace velmora

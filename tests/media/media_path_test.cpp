@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/media_open.h"
-#include "app/media_path.h"
+#include "media/media_path.h"
 
 namespace velmora {
 namespace {

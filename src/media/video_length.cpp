@@ -1,8 +1,8 @@
-#include "app/video_length.h"
+#include "media/video_length.h"
 
 #include <climits>
 
-#include "app/media_io.h"
+#include "media/media_io.h"
 
 namespace velmora {
 

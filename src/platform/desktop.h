@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/busy_state.h"
+#include "platform/panel_model.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+// What every command uses to reach the user: the toolkit and the OS, the panel's controls as
+// data, and the busy flags the two threads share. `platform` says per call which thread may
+// use it; `panel` locks itself.
+struct Desktop {
+    explicit Desktop(Platform& platform);
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    Platform& platform;
+    PanelModel panel;
+    BusyState busy;
+};
+
+}  // namespace velmora
