@@ -13,6 +13,7 @@
 #include "support/synthetic_sequence.h"
 #include "support/tracking_run.h"
 #include "tracking/kcf/kcf_tracker.h"
+#include "tracking/sskcf/position_climb.h"
 #include "tracking/sskcf/spatial_kernel.h"
 #include "tracking/sskcf/sskcf_vot16.h"
 
@@ -86,6 +87,31 @@ TEST(SskcfTrackerTest, InitLearnsTheHalvesOfTheObjectAgainstItsSurroundings) {
         EXPECT_DOUBLE_EQ(background.block(0)[c.backgroundBin], 1.0) << c.name;
         EXPECT_EQ(tracker.kcf().gridSize().channels, c.kcfChannels) << c.name;
         EXPECT_EQ(tracker.kcf().box(), box) << c.name;
+    }
+}
+
+// The first background model learns the ring of 50 pixels around the rounded box, as thick on
+// every side. The ring's outermost rows and columns are red, the ones just beyond it green.
+TEST(SskcfTrackerTest, InitLearnsTheSurroundingsInARingAsThickOnEverySide) {
+    const int red = 15 * 256, green = 15 * 16;
+    // Both round to (101, 81, 40, 30): the ring covers [51, 191) x [31, 161).
+    for (const cv::Rect2f box :
+         {cv::Rect2f(101, 81, 40, 30), cv::Rect2f(100.6f, 80.6f, 40.4f, 30.4f)}) {
+        cv::Mat frame(240, 320, CV_8UC3, cv::Scalar(255, 0, 0));
+        for (const int x : {51, 190})
+            frame.col(x).setTo(cv::Scalar(0, 0, 255));
+        for (const int y : {31, 160})
+            frame.row(y).setTo(cv::Scalar(0, 0, 255));
+        for (const int x : {50, 191})
+            frame.col(x).setTo(cv::Scalar(0, 255, 0));
+        for (const int y : {30, 161})
+            frame.row(y).setTo(cv::Scalar(0, 255, 0));
+        SSKCF_vot16 tracker;
+        ASSERT_TRUE(tracker.initialize(frame, box)) << box;
+        const double* background = tracker.backgroundModel().block(0);
+        const double ringPixels = 140.0 * 130 - 40 * 30;
+        EXPECT_DOUBLE_EQ(background[red], (2 * 130 + 2 * 140 - 4) / ringPixels) << box;
+        EXPECT_EQ(background[green], 0.0) << box;
     }
 }
 
@@ -163,6 +189,92 @@ TEST(SskcfTrackerTest, ABlankVideoLeavesTheBoxWhereItIs) {
             EXPECT_NEAR(tracked.y, box.y, 1.5) << type << " " << box;
             EXPECT_EQ(tracked.size(), box.size()) << type << " " << box;
         }
+    }
+}
+
+// A frame whose right half mirrors its left half about the centre of the first frame's box
+// of the small scene: object and background alike are symmetric about the box's middle.
+struct MirrorFrame {
+    cv::Mat frame;
+    cv::Rect2f box;
+};
+
+MirrorFrame mirrorSymmetricFrame() {
+    const vt::SyntheticSequence sequence =
+        vt::makeSequence(vt::smallScene(vt::SceneMotion::kTranslation, 1));
+    MirrorFrame mirror{sequence.frames[0].clone(), sequence.truth[0]};
+    const int axis = cvRound(mirror.box.x + mirror.box.width / 2);
+    for (int k = 0; k < axis && axis + k < mirror.frame.cols; ++k)
+        sequence.frames[0].col(axis - 1 - k).copyTo(mirror.frame.col(axis + k));
+    return mirror;
+}
+
+// On a mirror-symmetric frame the colour cue alone, and the colour cue with the correlation
+// response, must score boxes moved left and right by the same amount alike, and leave the box
+// where it is. Maps or weights placed a fraction of a pixel to one side break the balance: the
+// kernel table read by truncation did by 0.5%, a response rectangle half a cell to the right
+// by 2%.
+TEST(SskcfTrackerTest, OnAMirrorSymmetricFrameTheCuesFavourNeitherSide) {
+    const MirrorFrame mirror = mirrorSymmetricFrame();
+    ASSERT_EQ(mirror.box, cv::Rect2f(130, mirror.box.y, 60, 48));
+    for (const double kcfWeight : {0.0, 0.6}) {
+        SskcfParams params;
+        params.kcfWeight = kcfWeight;
+        SSKCF_vot16 tracker;
+        tracker.setParams(&params);
+        ASSERT_TRUE(tracker.initialize(mirror.frame, mirror.box));
+        cv::Rect2f tracked;
+        for (int frame = 1; frame <= 5; ++frame)
+            ASSERT_TRUE(tracker.track(tracked, mirror.frame));
+        EXPECT_EQ(tracked, mirror.box) << kcfWeight;
+
+        const BlockMaps maps{tracker.maps(), 2, 1, tracker.searchRegion()};
+        const zent::CTypedMatrix<double>& kernel = spatialKernel(params.scoreKernelKind);
+        const cv::Point topLeft(130, cvRound(mirror.box.y));
+        PositionClimb climb;
+        const double centre = climb.boxScore(maps, kernel, topLeft, {60, 48});
+        for (int shift = 1; shift <= 12; ++shift) {
+            const double left =
+                climb.boxScore(maps, kernel, topLeft - cv::Point(shift, 0), {60, 48});
+            const double right =
+                climb.boxScore(maps, kernel, topLeft + cv::Point(shift, 0), {60, 48});
+            EXPECT_NEAR(left / right, 1.0, 1e-6) << kcfWeight << " shift " << shift;
+            EXPECT_LT(right, centre) << kcfWeight << " shift " << shift;
+        }
+    }
+}
+
+// Tracking a scene and the same scene mirrored left to right gives mirrored errors: the
+// horizontal error of the box centre on the mirrored scene, mirrored back, matches the one on
+// the scene itself. Over 30 frames the two means differ by less than half a pixel; a
+// correlation response fused half a cell to the right parts them by 1.4 to 6.8 pixels, and an
+// object histogram learnt one pixel to the right of the box by 1 to 1.3 on the first three.
+TEST(SskcfTrackerTest, AMirroredSceneGivesTheMirroredError) {
+    for (const vt::SceneMotion motion :
+         {vt::SceneMotion::kTranslation, vt::SceneMotion::kScale, vt::SceneMotion::kOcclusion,
+          vt::SceneMotion::kFastMotion}) {
+        const vt::SceneSpec scene = vt::smallScene(motion, 30);
+        const vt::SyntheticSequence sequence = vt::makeSequence(scene);
+        const auto mirrored = [&](const cv::Rect2f& box) {
+            return cv::Rect2f(scene.frameSize.width - box.br().x, box.y, box.width, box.height);
+        };
+        const auto centreX = [](const cv::Rect2f& box) { return box.x + box.width / 2; };
+        SSKCF_vot16 plain, mirror;
+        cv::Mat frame;
+        ASSERT_TRUE(plain.initialize(sequence.frames[0], sequence.truth[0]));
+        cv::flip(sequence.frames[0], frame, 1);
+        ASSERT_TRUE(mirror.initialize(frame, mirrored(sequence.truth[0])));
+        double difference = 0.0;
+        for (size_t t = 1; t < sequence.frames.size(); ++t) {
+            cv::Rect2f box, mirrorBox;
+            ASSERT_TRUE(plain.track(box, sequence.frames[t]));
+            cv::flip(sequence.frames[t], frame, 1);
+            ASSERT_TRUE(mirror.track(mirrorBox, frame));
+            const double error = centreX(box) - centreX(sequence.truth[t]);
+            const double mirrorError = centreX(mirrorBox) - centreX(mirrored(sequence.truth[t]));
+            difference += error + mirrorError;
+        }
+        EXPECT_LT(std::abs(difference / (sequence.frames.size() - 1)), 0.75) << vt::nameOf(motion);
     }
 }
 
