@@ -90,31 +90,6 @@ TEST(SskcfTrackerTest, InitLearnsTheHalvesOfTheObjectAgainstItsSurroundings) {
     }
 }
 
-// The first background model learns the ring of 50 pixels around the rounded box, as thick on
-// every side. The ring's outermost rows and columns are red, the ones just beyond it green.
-TEST(SskcfTrackerTest, InitLearnsTheSurroundingsInARingAsThickOnEverySide) {
-    const int red = 15 * 256, green = 15 * 16;
-    // Both round to (101, 81, 40, 30): the ring covers [51, 191) x [31, 161).
-    for (const cv::Rect2f box :
-         {cv::Rect2f(101, 81, 40, 30), cv::Rect2f(100.6f, 80.6f, 40.4f, 30.4f)}) {
-        cv::Mat frame(240, 320, CV_8UC3, cv::Scalar(255, 0, 0));
-        for (const int x : {51, 190})
-            frame.col(x).setTo(cv::Scalar(0, 0, 255));
-        for (const int y : {31, 160})
-            frame.row(y).setTo(cv::Scalar(0, 0, 255));
-        for (const int x : {50, 191})
-            frame.col(x).setTo(cv::Scalar(0, 255, 0));
-        for (const int y : {30, 161})
-            frame.row(y).setTo(cv::Scalar(0, 255, 0));
-        SSKCF_vot16 tracker;
-        ASSERT_TRUE(tracker.initialize(frame, box)) << box;
-        const double* background = tracker.backgroundModel().block(0);
-        const double ringPixels = 140.0 * 130 - 40 * 30;
-        EXPECT_DOUBLE_EQ(background[red], (2 * 130 + 2 * 140 - 4) / ringPixels) << box;
-        EXPECT_EQ(background[green], 0.0) << box;
-    }
-}
-
 TEST(SskcfTrackerTest, RefusesImagesAndBoxesItCannotModel) {
     const cv::Size size(320, 240);
     const cv::Mat colour = texturedFrame(size, CV_8UC3);

@@ -79,13 +79,12 @@ cv::Rect2f PositionClimb::climbToBestPosition(const BlockMaps& maps, const Climb
                                               const cv::Rect2f& box) {
     CV_Assert(settings.kernel != nullptr);
     requireMaps(maps);
+    // Top-left offsets inside the region at which the whole box fits.
+    const int columns = static_cast<int>(static_cast<float>(maps.region.width) - box.width);
+    const int rows = static_cast<int>(static_cast<float>(maps.region.height) - box.height);
+    if (columns <= 0 || rows <= 0) return box;
     const cv::Size size(cvRound(box.width), cvRound(box.height));
     if (size.width <= 0 || size.height <= 0) return box;  // no pixel to score
-    // Top-left offsets 0 .. region - size at which the scored box fits, as many on the far side
-    // of the region as on the near one.
-    const int columns = maps.region.width - size.width + 1;
-    const int rows = maps.region.height - size.height + 1;
-    if (columns <= 1 || rows <= 1) return box;  // no room to move along one axis
     prepareBox(maps, *settings.kernel, size);
     cache_.create(rows, columns, kNotScored);
 

@@ -31,11 +31,10 @@ struct ClimbSettings {
 class PositionClimb {
   public:
     // Returns the box (size unchanged) at the best whole-pixel top-left found, climbing from
-    // the whole pixel nearest its own (halves up) over every top-left at which the rounded box
-    // lies inside the region. The box moves only to a strictly better position; among equal
-    // better ones the earlier row wins, then the column further left. A box that stays, whose
-    // rounded box fills or exceeds the region along an axis, or whose rounded width or height
-    // is 0, is returned unchanged.
+    // the whole pixel nearest its own (halves up). The box moves only to a strictly better
+    // position; among equal better ones the earlier row wins, then the column further left. A
+    // box that stays, that does not fit in the region, or whose rounded width or height is 0,
+    // is returned unchanged.
     cv::Rect2f climbToBestPosition(const BlockMaps& maps, const ClimbSettings& settings,
                                    const cv::Rect2f& box);
 

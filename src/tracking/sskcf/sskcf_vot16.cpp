@@ -16,13 +16,11 @@ cv::Rect roundedRect(const cv::Rect2f& box) {
     return {cvRound(box.x), cvRound(box.y), cvRound(box.width), cvRound(box.height)};
 }
 
-// The ring of 50 pixels around the rounded box whose colours the first background model
-// learns; one built around the truncated box would be thicker on the left and top of a box at
-// a fractional position than on its right and bottom.
-cv::Rect initialSurroundings(const cv::Rect& rounded) {
+// The ring of 50 pixels around the box whose colours the first background model learns.
+cv::Rect initialSurroundings(const cv::Rect2f& box) {
     constexpr int kRing = 50;
-    return {rounded.x - kRing, rounded.y - kRing, rounded.width + 2 * kRing,
-            rounded.height + 2 * kRing};
+    return {static_cast<int>(box.x) - kRing, static_cast<int>(box.y) - kRing,
+            static_cast<int>(box.width) + 2 * kRing, static_cast<int>(box.height) + 2 * kRing};
 }
 
 }  // namespace
@@ -81,7 +79,7 @@ bool SSKCF_vot16::init(const cv::Mat& image, const cv::Rect_<float>& box) {
     backgroundSample_.configure(type, kUniformKernel, 1, 1);
     const cv::Rect rounded = roundedRect(box_);
     objectModel_.buildWeighted(image, rounded);
-    backgroundModel_.buildBackground(image, initialSurroundings(rounded), rounded);
+    backgroundModel_.buildBackground(image, initialSurroundings(box_), rounded);
     return true;
 }
 
