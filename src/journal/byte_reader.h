@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -58,8 +59,12 @@ class ByteReader {
             return 0;
         }
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < width; ++i)
-            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes_[i])) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, bytes_.data(), width);
+        } else {
+            for (std::size_t i = 0; i < width; ++i)
+                value |= std::uint64_t{static_cast<unsigned char>(bytes_[i])} << (8 * i);
+        }
         bytes_.remove_prefix(width);
         return value;
     }

@@ -33,10 +33,10 @@ void EditJournal::restart() {
     header.media_path = media_.path;
     header.media_size = media_.size;
     header.frame_count = static_cast<std::uint32_t>(document_.sequence().size());
-    std::string bytes = encode_journal_header(header);
-    bytes += encode_base_record(document_, now());
+    std::string base;
+    encode_base_record(base, document_, now());
     history_ = JournalHistory();
-    writer_.replace(file_, std::move(bytes));
+    writer_.replace(file_, encode_journal_header(header), std::move(base));
 }
 
 void EditJournal::remove() {
@@ -56,9 +56,9 @@ void EditJournal::edit_recorded(const AnnotationDocument& document, const EditCo
     const AutoIdTable* auto_ids = command.changes_auto_ids() ? &document.auto_ids() : nullptr;
     std::vector<int> frames = command.frames();
     std::erase_if(frames, [&](int frame) { return !document.sequence().contains(frame); });
-    std::string record = encode_edit_record(command.kind(), command.frame(), now(),
-                                            document.sequence(), frames, auto_ids);
-    if (writer_.append(std::move(record))) history_.edit(true);
+    encode_edit_record(record_, command.kind(), command.frame(), now(), document.sequence(), frames,
+                       auto_ids);
+    if (writer_.append(record_)) history_.edit(true);
 }
 
 void EditJournal::history_stepped(const AnnotationDocument&, const EditCommand& command,
@@ -71,7 +71,8 @@ void EditJournal::history_stepped(const AnnotationDocument&, const EditCommand& 
         restart();
         return;
     }
-    if (writer_.append(encode_step_record(step, command.frame(), now()))) {
+    encode_step_record(record_, step, command.frame(), now());
+    if (writer_.append(record_)) {
         if (undo) {
             history_.undo();
         } else {

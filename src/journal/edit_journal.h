@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "annotation/annotation_document.h"
 #include "annotation/document_listener.h"
@@ -92,6 +93,8 @@ class EditJournal : public DocumentListener {
     // on: undo and redo records are written only where the replay can step; a step back past
     // the base (after a save) restarts the journal from the state it leads to.
     JournalHistory history_;
+    // The next record is encoded here; the writer hands back one it is done with.
+    std::string record_;
     JournalWriter writer_;
 };
 

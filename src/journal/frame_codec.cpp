@@ -19,24 +19,24 @@ constexpr std::size_t kStringPrefix = 4;
 constexpr std::size_t kBoxFixedBytes = 4 * 4 + 4 * 4 + 4 * 4 + 3 * kStringPrefix + 1 + 8;
 constexpr std::size_t kAutoIdFixedBytes = kStringPrefix + 4;
 
-void encode_box(ByteWriter& writer, const GtBox& box, double aspect) {
-    writer.i32(box.x);
-    writer.i32(box.y);
-    writer.i32(box.w);
-    writer.i32(box.h);
-    writer.string(box.label);
-    writer.i32(box.classid);
-    writer.i32(box.id);
-    writer.i32(box.difficult);
-    writer.i32(box.truncated);
-    writer.f32(box.nx);
-    writer.f32(box.ny);
-    writer.f32(box.nw);
-    writer.f32(box.nh);
-    writer.string(box.pose);
-    writer.string(box.subcategory);
-    writer.u8((box.is_new ? kBoxNew : 0) | (box.tracker_lost ? kBoxTrackerLost : 0));
-    writer.f64(aspect);
+void encode_box(ByteCursor& out, const GtBox& box, double aspect) {
+    out.i32(box.x);
+    out.i32(box.y);
+    out.i32(box.w);
+    out.i32(box.h);
+    out.string(box.label);
+    out.i32(box.classid);
+    out.i32(box.id);
+    out.i32(box.difficult);
+    out.i32(box.truncated);
+    out.f32(box.nx);
+    out.f32(box.ny);
+    out.f32(box.nw);
+    out.f32(box.nh);
+    out.string(box.pose);
+    out.string(box.subcategory);
+    out.u8((box.is_new ? kBoxNew : 0) | (box.tracker_lost ? kBoxTrackerLost : 0));
+    out.f64(aspect);
 }
 
 bool decode_box(ByteReader& reader, GtBox& box, double& aspect) {
@@ -73,16 +73,19 @@ std::size_t encoded_frame_size(const FrameGt& frame) {
 }
 
 void encode_frame(ByteWriter& writer, int index, const FrameGt& frame) {
-    writer.u32(static_cast<std::uint32_t>(index));
-    writer.i32(frame.width);
-    writer.i32(frame.height);
-    writer.i32(frame.depth);
-    writer.string(frame.database);
-    writer.string(frame.segmented);
-    writer.u8((frame.dirty() ? kFrameDirty : 0) | (frame.normalized() ? kFrameNormalized : 0));
-    writer.u32(static_cast<std::uint32_t>(frame.count()));
-    for (int i = 0; i < frame.count(); ++i)
-        encode_box(writer, frame.box(i), frame.aspect(i));
+    // Sized once and written without checks: a record is made on the editing thread.
+    ByteCursor out(writer.claim(encoded_frame_size(frame)));
+    out.u32(static_cast<std::uint32_t>(index));
+    out.i32(frame.width);
+    out.i32(frame.height);
+    out.i32(frame.depth);
+    out.string(frame.database);
+    out.string(frame.segmented);
+    out.u8((frame.dirty() ? kFrameDirty : 0) | (frame.normalized() ? kFrameNormalized : 0));
+    out.u32(static_cast<std::uint32_t>(frame.count()));
+    const std::vector<GtBox>& boxes = frame.boxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        encode_box(out, boxes[i], frame.aspect(static_cast<int>(i)));
 }
 
 bool decode_frame(ByteReader& reader, std::uint32_t& index, FrameGt& frame) {

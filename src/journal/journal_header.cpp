@@ -24,7 +24,9 @@ std::string encode_journal_header(const JournalHeader& header) {
     writer.string(header.media_path);
     writer.u64(header.media_size);
     writer.u32(header.frame_count);
+    writer.finish();
     writer.u32(crc32(std::string_view(out).substr(kJournalMagic.size())));
+    writer.finish();
     return out;
 }
 

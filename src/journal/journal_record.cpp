@@ -1,5 +1,6 @@
 #include "journal/journal_record.h"
 
+#include <cstring>
 #include <utility>
 
 #include "journal/byte_reader.h"
@@ -28,26 +29,26 @@ std::optional<JournalClock::time_point> time_of(std::int64_t milliseconds) {
         std::chrono::milliseconds(milliseconds)));
 }
 
-// Writes the framing around a payload: the head when made, the length and check at finish().
+// Writes the framing around a payload: the head when made, the length and a blank check at
+// finish().
 class RecordBuilder {
   public:
-    RecordBuilder(RecordType type, std::size_t payload_estimate) : writer_(bytes_) {
-        bytes_.reserve(kRecordHeadBytes + payload_estimate + kRecordTailBytes);
+    RecordBuilder(std::string& out, RecordType type, std::size_t payload_estimate)
+        : writer_(out, 0) {
+        writer_.reserve(kRecordHeadBytes + payload_estimate + kRecordTailBytes);
         writer_.bytes(kRecordMagic);
         writer_.u32(0);
         writer_.u8(static_cast<std::uint8_t>(type));
     }
     ByteWriter& payload() { return writer_; }
-    std::string finish() {
-        const std::size_t type_offset = kRecordHeadBytes - 1;
-        writer_.patch_u32(kRecordMagic.size(),
-                          static_cast<std::uint32_t>(bytes_.size() - kRecordHeadBytes));
-        writer_.u32(crc32(std::string_view(bytes_).substr(type_offset)));
-        return std::move(bytes_);
+    void finish() {
+        const std::size_t length = writer_.size() - kRecordHeadBytes;
+        writer_.patch_u32(kRecordMagic.size(), static_cast<std::uint32_t>(length));
+        writer_.u32(0);
+        writer_.finish();
     }
 
   private:
-    std::string bytes_;
     ByteWriter writer_;
 };
 
@@ -78,7 +79,18 @@ bool decode_frames(ByteReader& reader, std::uint32_t frame_count,
 
 }  // namespace
 
-std::string encode_base_record(const AnnotationDocument& document, JournalClock::time_point time) {
+void seal_record(char* record, std::size_t size) {
+    const std::size_t checked = size - kRecordHeadBytes - kRecordTailBytes + 1;
+    const std::uint32_t crc = crc32(std::string_view(record + kRecordHeadBytes - 1, checked));
+    std::string tail;
+    ByteWriter writer(tail);
+    writer.u32(crc);
+    writer.finish();
+    std::memcpy(record + size - kRecordTailBytes, tail.data(), kRecordTailBytes);
+}
+
+void encode_base_record(std::string& out, const AnnotationDocument& document,
+                        JournalClock::time_point time) {
     const GtSequence& sequence = document.sequence();
     const FrameGt blank;
     std::vector<int> kept;
@@ -88,42 +100,41 @@ std::string encode_base_record(const AnnotationDocument& document, JournalClock:
         kept.push_back(i);
         estimate += encoded_frame_size(sequence[i]);
     }
-    RecordBuilder record(RecordType::Base, estimate);
-    ByteWriter& out = record.payload();
-    out.i64(milliseconds(time));
-    out.u8(document.unsaved() ? kBaseUnsaved : 0);
-    encode_auto_ids(out, document.auto_ids());
-    out.u32(static_cast<std::uint32_t>(kept.size()));
+    RecordBuilder record(out, RecordType::Base, estimate);
+    ByteWriter& payload = record.payload();
+    payload.i64(milliseconds(time));
+    payload.u8(document.unsaved() ? kBaseUnsaved : 0);
+    encode_auto_ids(payload, document.auto_ids());
+    payload.u32(static_cast<std::uint32_t>(kept.size()));
     for (const int frame : kept)
-        encode_frame(out, frame, sequence[frame]);
-    return record.finish();
+        encode_frame(payload, frame, sequence[frame]);
+    record.finish();
 }
 
-std::string encode_edit_record(EditKind kind, int edit_frame, JournalClock::time_point time,
-                               const GtSequence& sequence, const std::vector<int>& frames,
-                               const AutoIdTable* auto_ids) {
-    std::size_t estimate = kTimeBytes + 16;
+void encode_edit_record(std::string& out, EditKind kind, int edit_frame,
+                        JournalClock::time_point time, const GtSequence& sequence,
+                        const std::vector<int>& frames, const AutoIdTable* auto_ids) {
+    // The frames claim their room as they are encoded: no walk over them to size the record.
+    RecordBuilder record(out, RecordType::Edit, kTimeBytes + 16);
+    ByteWriter& payload = record.payload();
+    payload.i64(milliseconds(time));
+    payload.u8(edit_kind_code(kind));
+    payload.u32(static_cast<std::uint32_t>(edit_frame));
+    payload.u8(auto_ids != nullptr ? 1 : 0);
+    if (auto_ids != nullptr) encode_auto_ids(payload, *auto_ids);
+    payload.u32(static_cast<std::uint32_t>(frames.size()));
     for (const int frame : frames)
-        estimate += encoded_frame_size(sequence[frame]);
-    RecordBuilder record(RecordType::Edit, estimate);
-    ByteWriter& out = record.payload();
-    out.i64(milliseconds(time));
-    out.u8(edit_kind_code(kind));
-    out.u32(static_cast<std::uint32_t>(edit_frame));
-    out.u8(auto_ids != nullptr ? 1 : 0);
-    if (auto_ids != nullptr) encode_auto_ids(out, *auto_ids);
-    out.u32(static_cast<std::uint32_t>(frames.size()));
-    for (const int frame : frames)
-        encode_frame(out, frame, sequence[frame]);
-    return record.finish();
+        encode_frame(payload, frame, sequence[frame]);
+    record.finish();
 }
 
-std::string encode_step_record(HistoryStep step, int edit_frame, JournalClock::time_point time) {
-    RecordBuilder record(step == HistoryStep::Undo ? RecordType::Undo : RecordType::Redo,
+void encode_step_record(std::string& out, HistoryStep step, int edit_frame,
+                        JournalClock::time_point time) {
+    RecordBuilder record(out, step == HistoryStep::Undo ? RecordType::Undo : RecordType::Redo,
                          kTimeBytes + 4);
     record.payload().i64(milliseconds(time));
     record.payload().u32(static_cast<std::uint32_t>(edit_frame));
-    return record.finish();
+    record.finish();
 }
 
 std::optional<BaseRecord> decode_base_record(std::string_view payload, std::uint32_t frame_count) {

@@ -50,14 +50,20 @@ struct StepRecord {
     int frame = 0;
 };
 
-// Whole records, framing and check included, ready to append to a journal file.
-std::string encode_base_record(const AnnotationDocument& document, JournalClock::time_point time);
+// Whole records, which replace what `out` held: framing included, the check left as zeros for
+// seal_record(), which the journal's writer thread calls so that the editing thread does not
+// spend its time on it.
+void encode_base_record(std::string& out, const AnnotationDocument& document,
+                        JournalClock::time_point time);
 // The edit that changed `frames` of `sequence` (its state after the edit), with `auto_ids`
 // (the counters after it) when it changed them.
-std::string encode_edit_record(EditKind kind, int edit_frame, JournalClock::time_point time,
-                               const GtSequence& sequence, const std::vector<int>& frames,
-                               const AutoIdTable* auto_ids);
-std::string encode_step_record(HistoryStep step, int edit_frame, JournalClock::time_point time);
+void encode_edit_record(std::string& out, EditKind kind, int edit_frame,
+                        JournalClock::time_point time, const GtSequence& sequence,
+                        const std::vector<int>& frames, const AutoIdTable* auto_ids);
+void encode_step_record(std::string& out, HistoryStep step, int edit_frame,
+                        JournalClock::time_point time);
+// Fills in the check of the record that `record` points at, `size` bytes long.
+void seal_record(char* record, std::size_t size);
 
 // The records a payload holds; none when it is damaged or names a frame at or past
 // `frame_count`.

@@ -1,12 +1,16 @@
 #include "journal/journal_writer.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "journal/journal_record.h"
 
 namespace velmora {
 
@@ -29,6 +33,17 @@ std::string error_text(int error) {
     return std::strerror(error);
 }
 
+// Once woken, the writer waits for a lull in the records (or at most the hold time) before it
+// writes: while the user edits in a burst, it leaves the processor and memory to the editing
+// thread. A record is on its way to the file at most the hold time after it was made.
+constexpr auto kLullTime = std::chrono::milliseconds(1);
+constexpr auto kLongestHold = std::chrono::milliseconds(20);
+// Room kept for reuse: enough for the records of a burst, so that the editing thread does not
+// take fresh memory (and its page faults) for each, but no buffer so large that it holds on to
+// a tracking pass's room.
+constexpr std::size_t kSpareBytes = std::size_t{8} << 20;
+constexpr std::size_t kLargestSpareBuffer = std::size_t{1} << 20;
+
 }  // namespace
 
 JournalWriter::JournalWriter(JournalWriterOptions options)
@@ -45,21 +60,22 @@ JournalWriter::~JournalWriter() {
     thread_.join();
 }
 
-void JournalWriter::replace(std::filesystem::path path, std::string bytes) {
+void JournalWriter::replace(std::filesystem::path path, std::string header, std::string base) {
     std::unique_lock lock(mutex_);
     ++generation_;
     recording_ = true;
     Job job;
     job.kind = JobKind::Replace;
-    job.bytes = std::move(bytes);
+    job.header = std::move(header);
+    job.bytes = std::move(base);
     job.path = std::move(path);
     queue(std::move(job));
 }
 
-bool JournalWriter::append(std::string bytes) {
+bool JournalWriter::append(std::string& record) {
     std::unique_lock lock(mutex_);
     if (!recording_) return false;
-    if (queued_bytes_ > 0 && queued_bytes_ + bytes.size() > options_.queue_capacity) {
+    if (queued_bytes_ > 0 && queued_bytes_ + record.size() > options_.queue_capacity) {
         // What is queued still reaches the file: the journal keeps the edits up to here.
         recording_ = false;
         const bool report = reported_generation_ != generation_;
@@ -71,8 +87,14 @@ bool JournalWriter::append(std::string bytes) {
     }
     Job job;
     job.kind = JobKind::Append;
-    job.bytes = std::move(bytes);
+    job.bytes = std::move(record);
     queue(std::move(job));
+    record = std::string();
+    if (!spare_buffers_.empty()) {
+        record = std::move(spare_buffers_.back());
+        spare_buffers_.pop_back();
+        spare_bytes_ -= record.capacity();
+    }
     return true;
 }
 
@@ -108,20 +130,16 @@ void JournalWriter::queue(Job job) {
     job.generation = generation_;
     queued_bytes_ += job.bytes.size();
     jobs_.push_back(std::move(job));
-    if (writer_waiting_) work_ready_.notify_one();
+    if (writer_waiting_ || (writer_gathering_ && queued_bytes_ >= options_.queue_capacity / 2))
+        work_ready_.notify_one();
 }
 
 void JournalWriter::flush() {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = last_sequence_;
     flush_wanted_ = true;
-    if (writer_waiting_) work_ready_.notify_one();
+    work_ready_.notify_one();
     settled_changed_.wait(lock, [&] { return settled_sequence_ >= target; });
-}
-
-bool JournalWriter::recording() const {
-    std::lock_guard lock(mutex_);
-    return recording_;
 }
 
 std::uint64_t JournalWriter::last_sequence() const {
@@ -134,16 +152,37 @@ std::uint64_t JournalWriter::synced_sequence() const {
     return synced_sequence_;
 }
 
+void JournalWriter::gather(std::unique_lock<std::mutex>& lock) {
+    writer_gathering_ = true;
+    const auto give_up = std::chrono::steady_clock::now() + kLongestHold;
+    const auto cannot_wait = [&] {
+        return stopping_ || flush_wanted_ || queued_bytes_ >= options_.queue_capacity / 2;
+    };
+    for (;;) {
+        const std::uint64_t seen = last_sequence_;
+        const auto until = std::min(give_up, std::chrono::steady_clock::now() + kLullTime);
+        if (work_ready_.wait_until(lock, until, cannot_wait)) break;
+        if (last_sequence_ == seen || std::chrono::steady_clock::now() >= give_up) break;
+    }
+    writer_gathering_ = false;
+}
+
 void JournalWriter::run() {
+    // Named so that tools listing the program's threads tell it from the editing threads.
+    ::pthread_setname_np(::pthread_self(), "edit-journal");
     std::unique_lock lock(mutex_);
+    bool woken = false;
     for (;;) {
         if (!jobs_.empty()) {
-            std::deque<Job> batch;
-            batch.swap(jobs_);
+            if (woken) gather(lock);
+            woken = false;
+            batch_.swap(jobs_);
             queued_bytes_ = 0;
             lock.unlock();
-            for (Job& job : batch)
+            for (Job& job : batch_)
                 process(job);
+            recycle(batch_);
+            batch_.clear();
             lock.lock();
             continue;
         }
@@ -168,9 +207,34 @@ void JournalWriter::run() {
             work_ready_.wait(lock);
         }
         writer_waiting_ = false;
+        woken = true;
     }
     lock.unlock();
     fd_.reset();
+}
+
+// Gives the written records' buffers back for reuse. The lock is held only to hand them over,
+// not while they are gathered, so the editing thread is not kept waiting.
+void JournalWriter::recycle(std::vector<Job>& batch) {
+    std::vector<std::string> spare;
+    std::size_t spare_bytes = 0;
+    {
+        std::lock_guard lock(mutex_);
+        spare_bytes = spare_bytes_;
+    }
+    for (Job& job : batch) {
+        const std::size_t room = job.bytes.capacity();
+        if (job.kind != JobKind::Append || room > kLargestSpareBuffer ||
+            spare_bytes + room > kSpareBytes)
+            continue;
+        spare_bytes += room;
+        spare.push_back(std::move(job.bytes));
+    }
+    std::lock_guard lock(mutex_);
+    for (std::string& buffer : spare) {
+        spare_bytes_ += buffer.capacity();
+        spare_buffers_.push_back(std::move(buffer));
+    }
 }
 
 void JournalWriter::process(Job& job) {
@@ -182,10 +246,11 @@ void JournalWriter::process(Job& job) {
             unsynced_ = false;
             path_ = job.path;
             file_generation_ = job.generation;
+            seal_record(job.bytes.data(), job.bytes.size());
             fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
             if (!fd_.valid()) {
                 fail(job.generation, error_text(errno));
-            } else if (!write_all(job.bytes, reason)) {
+            } else if (!write_all(job.header, reason) || !write_all(job.bytes, reason)) {
                 fail(job.generation, reason);
             }
             break;
@@ -193,6 +258,7 @@ void JournalWriter::process(Job& job) {
             if (!fd_.valid() || job.generation != file_generation_ ||
                 job.generation == failed_generation_)
                 break;  // the journal stopped recording before this record
+            seal_record(job.bytes.data(), job.bytes.size());
             if (!write_all(job.bytes, reason)) fail(job.generation, reason);
             break;
         case JobKind::Remove:

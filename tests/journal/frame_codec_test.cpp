@@ -148,6 +148,7 @@ TEST_P(FrameRoundTripTest, DecodesToTheSameFrameAndNumber) {
     std::string bytes;
     ByteWriter writer(bytes);
     encode_frame(writer, 2999, frame);
+    writer.finish();
     EXPECT_EQ(bytes.size(), encoded_frame_size(frame));
 
     ByteReader reader(bytes);
@@ -164,6 +165,7 @@ TEST_P(FrameRoundTripTest, EveryPrefixIsRefused) {
     std::string bytes;
     ByteWriter writer(bytes);
     encode_frame(writer, 3, GetParam().make());
+    writer.finish();
     for (std::size_t length = 0; length < bytes.size(); length += 1 + length / 64) {
         const std::string prefix = bytes.substr(0, length);
         ByteReader reader(prefix);
@@ -189,6 +191,7 @@ TEST(FrameCodecTest, TrackerSlotsAndModifiedMarksAreNotKept) {
     std::string bytes;
     ByteWriter writer(bytes);
     encode_frame(writer, 0, frame);
+    writer.finish();
     ByteReader reader(bytes);
     std::uint32_t index = 0;
     FrameGt decoded;
@@ -206,6 +209,7 @@ TEST(FrameCodecTest, RefusesCountsLengthsAndFlagsTheBytesCannotBack) {
     std::string good;
     ByteWriter writer(good);
     encode_frame(writer, 0, frame);
+    writer.finish();
     {
         ByteReader reader(good);
         std::uint32_t index = 0;
@@ -247,6 +251,7 @@ TEST(FrameCodecTest, AutoIdCountersRoundTripInTheirOrder) {
     std::string bytes;
     ByteWriter writer(bytes);
     encode_auto_ids(writer, table);
+    writer.finish();
     ByteReader reader(bytes);
     AutoIdTable decoded;
     ASSERT_TRUE(decode_auto_ids(reader, decoded));
@@ -262,6 +267,7 @@ TEST(FrameCodecTest, AutoIdCountersNamingALabelTwiceAreRefused) {
         writer.string("car");
         writer.i32(i);
     }
+    writer.finish();
     ByteReader reader(bytes);
     AutoIdTable decoded;
     EXPECT_FALSE(decode_auto_ids(reader, decoded));

@@ -20,6 +20,15 @@ using testing::without_marks;
 const JournalClock::time_point kTime =
     JournalClock::time_point(std::chrono::milliseconds(1700000000123));
 
+// A record as the writer thread completes it.
+template <typename Encode>
+std::string sealed(Encode encode) {
+    std::string record;
+    encode(record);
+    seal_record(record.data(), record.size());
+    return record;
+}
+
 // The payload of a whole record, after checking its framing.
 std::string payload_of(const std::string& record, RecordType type) {
     EXPECT_EQ(record.substr(0, 4), kRecordMagic);
@@ -47,7 +56,8 @@ TEST(JournalRecordTest, BaseKeepsEveryFrameThatIsNotBlankAndTheCounters) {
         reload.sequence()[0].depth = -1;
     }
     ASSERT_TRUE(document.unsaved());
-    const std::string record = encode_base_record(document, kTime);
+    const std::string record =
+        sealed([&](std::string& out) { encode_base_record(out, document, kTime); });
     const auto base = decode_base_record(payload_of(record, RecordType::Base), 6);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->time, kTime);
@@ -70,9 +80,10 @@ TEST(JournalRecordTest, EditKeepsTheChangedFramesAfterTheEditAndTheCountersWhenG
     const GtSequence& sequence = document.sequence();
     for (const bool with_counters : {false, true}) {
         SCOPED_TRACE(with_counters ? "with counters" : "without counters");
-        const std::string record =
-            encode_edit_record(EditKind::TrackingPass, 2, kTime, sequence, {1, 3},
+        const std::string record = sealed([&](std::string& out) {
+            encode_edit_record(out, EditKind::TrackingPass, 2, kTime, sequence, {1, 3},
                                with_counters ? &document.auto_ids() : nullptr);
+        });
         const auto edit = decode_edit_record(payload_of(record, RecordType::Edit), 4);
         ASSERT_TRUE(edit);
         EXPECT_EQ(edit->time, kTime);
@@ -94,7 +105,8 @@ TEST(JournalRecordTest, StepsKeepTheirDirectionTimeAndFrame) {
     for (const HistoryStep direction : {HistoryStep::Undo, HistoryStep::Redo}) {
         const RecordType type =
             direction == HistoryStep::Undo ? RecordType::Undo : RecordType::Redo;
-        const std::string record = encode_step_record(direction, 41, kTime);
+        const std::string record =
+            sealed([&](std::string& out) { encode_step_record(out, direction, 41, kTime); });
         const auto step = decode_step_record(type, payload_of(record, type), 42);
         ASSERT_TRUE(step);
         EXPECT_EQ(step->step, direction);
@@ -134,6 +146,7 @@ TEST(JournalRecordTest, EditPayloadsTheWriterNeverMakesAreRefused) {
             FrameGt gt;
             encode_frame(writer, static_cast<int>(frame), gt);
         }
+        writer.finish();
         bytes += extra;
         return bytes;
     };
