@@ -1,8 +1,15 @@
 #include "annotation/annotation_document.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velmora {
+
+template <typename Call>
+void AnnotationDocument::tell_listeners(Call call) const {
+    for (DocumentListener* listener : listeners_)
+        call(*listener);
+}
 
 const EditCommand* AnnotationDocument::next_undo() const {
     return can_undo() ? &commands_[position_ - 1] : nullptr;
@@ -14,12 +21,32 @@ const EditCommand* AnnotationDocument::next_redo() const {
 
 std::optional<int> AnnotationDocument::undo() {
     if (!can_undo()) return std::nullopt;
-    return step(commands_[--position_], false);
+    EditCommand& command = commands_[--position_];
+    const int frame = step(command, false);
+    tell_listeners([&](DocumentListener& listener) {
+        listener.history_stepped(*this, command, HistoryStep::Undo);
+    });
+    return frame;
 }
 
 std::optional<int> AnnotationDocument::redo() {
     if (!can_redo()) return std::nullopt;
-    return step(commands_[position_++], true);
+    EditCommand& command = commands_[position_++];
+    const int frame = step(command, true);
+    tell_listeners([&](DocumentListener& listener) {
+        listener.history_stepped(*this, command, HistoryStep::Redo);
+    });
+    return frame;
+}
+
+void AnnotationDocument::add_listener(DocumentListener& listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end())
+        listeners_.push_back(&listener);
+}
+
+void AnnotationDocument::remove_listener(DocumentListener& listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener),
+                     listeners_.end());
 }
 
 int AnnotationDocument::step(EditCommand& command, bool forward) {
@@ -55,6 +82,7 @@ void AnnotationDocument::mark_saved() {
         frame.mark_clean();
     saved_position_ = position_;
     update_unsaved();
+    tell_listeners([&](DocumentListener& listener) { listener.saved(*this); });
 }
 
 void AnnotationDocument::record(EditCommand command) {
@@ -81,6 +109,8 @@ void AnnotationDocument::record(EditCommand command) {
         }
     }
     update_unsaved();
+    tell_listeners(
+        [&](DocumentListener& listener) { listener.edit_recorded(*this, commands_.back()); });
 }
 
 void AnnotationDocument::start_new_history(bool unsaved) {
@@ -89,6 +119,7 @@ void AnnotationDocument::start_new_history(bool unsaved) {
     position_ = 0;
     saved_position_ = unsaved ? std::nullopt : std::optional<std::size_t>(0);
     update_unsaved();
+    tell_listeners([&](DocumentListener& listener) { listener.history_started(*this); });
 }
 
 void AnnotationDocument::update_unsaved() {

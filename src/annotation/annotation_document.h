@@ -5,8 +5,10 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "annotation/auto_id_table.h"
+#include "annotation/document_listener.h"
 #include "annotation/edit_command.h"
 #include "annotation/gt_sequence.h"
 #include "annotation/selected_trajectories.h"
@@ -62,6 +64,11 @@ class AnnotationDocument {
     std::size_t history_edits() const { return commands_.size(); }
     std::size_t history_bytes() const { return history_bytes_; }
 
+    // `listener` is told about every change of the history until it is removed; it must be
+    // removed before it goes away. Adding one twice has no effect.
+    void add_listener(DocumentListener& listener);
+    void remove_listener(DocumentListener& listener);
+
   private:
     friend class DocumentEdit;
     friend class DocumentReload;
@@ -72,6 +79,8 @@ class AnnotationDocument {
     void start_new_history(bool unsaved);
     void mark_stepped_frames(const EditCommand& command);
     void update_unsaved();
+    template <typename Call>
+    void tell_listeners(Call call) const;
 
     GtSequence sequence_;
     AutoIdTable auto_ids_;
@@ -84,6 +93,7 @@ class AnnotationDocument {
     // The position whose state was last saved or loaded; none when no position has it.
     std::optional<std::size_t> saved_position_ = 0;
     std::atomic<bool> unsaved_{false};
+    std::vector<DocumentListener*> listeners_;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 namespace velmora {
 
@@ -57,6 +58,11 @@ void AutoIdTable::rebuild(const GtSequence& sequence) {
     for (int& counter : counters_) {
         if (counter < std::numeric_limits<int>::max()) ++counter;
     }
+}
+
+void AutoIdTable::assign(std::vector<std::string> labels, std::vector<int> counters) {
+    labels_ = std::move(labels);
+    counters_ = std::move(counters);
 }
 
 void AutoIdTable::clear() {

@@ -17,6 +17,9 @@ class AutoIdTable {
     // Recomputes every counter as one more than the largest ID the label carries anywhere.
     void rebuild(const GtSequence& sequence);
     void clear();
+    // Replaces the table with labels and their next IDs stored outside the program (the edit
+    // journal); `labels` must be distinct and as many as `counters`.
+    void assign(std::vector<std::string> labels, std::vector<int> counters);
 
     const std::vector<std::string>& labels() const { return labels_; }
     const std::vector<int>& counters() const { return counters_; }

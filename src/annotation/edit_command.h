@@ -31,6 +31,9 @@ class EditCommand {
     bool applied() const { return applied_; }
     // Frame numbers the edit changed, ascending.
     std::vector<int> frames() const;
+    // Whether the edit handed out or reset object IDs, so that its steps change the AutoID
+    // counters.
+    bool changes_auto_ids() const { return other_auto_ids_.has_value(); }
 
     // Put the document in the state after (apply) or before (revert) the edit. Each call is
     // valid only in the other state: apply after revert, revert after apply.

@@ -79,6 +79,13 @@ void FrameGt::append_copy(GtBox&& box, double aspect, bool aspect_from_normalize
     append(std::move(box), ratio, tracker_slot);
 }
 
+void FrameGt::append_restored(GtBox box, double aspect) {
+    boxes_.push_back(std::move(box));
+    aspect_.push_back(aspect);
+    tracker_slot_.push_back(-1);
+    modified_.push_back(false);
+}
+
 void FrameGt::reserve(int count) {
     if (count <= 0) return;
     boxes_.reserve(count);

@@ -46,6 +46,9 @@ class FrameGt {
                      int tracker_slot);
     // As above, taking the box's contents over (loaders hand over boxes they collected).
     void append_copy(GtBox&& box, double aspect, bool aspect_from_normalized, int tracker_slot);
+    // Appends `box` exactly as stored outside the program (the edit journal): with `aspect`
+    // as it is, no tracker, not modified; the frame's dirty mark stays as it was.
+    void append_restored(GtBox box, double aspect);
     // Makes room for `count` boxes in all per-box lists; changes nothing visible.
     void reserve(int count);
 

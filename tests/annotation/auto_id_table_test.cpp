@@ -62,5 +62,19 @@ TEST(AutoIdTableTest, SkipsIdsTheLabelAlreadyCarries) {
     EXPECT_EQ(table.next_id("car", edited), 2);
 }
 
+TEST(AutoIdTableTest, AnAssignedTableHandsOutFromItsCounters) {
+    AutoIdTable handed_out;
+    handed_out.next_id("person", none);
+    handed_out.next_id("car", none);
+    handed_out.next_id("car", none);
+
+    AutoIdTable restored;
+    restored.next_id("bus", none);  // replaced, not kept
+    restored.assign({"person", "car"}, {1, 2});
+    EXPECT_EQ(restored, handed_out);
+    EXPECT_EQ(restored.next_id("car", none), 2);
+    EXPECT_EQ(restored.next_id("bus", none), 0);
+}
+
 }  // namespace
 }  // namespace velmora

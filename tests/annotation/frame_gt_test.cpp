@@ -205,6 +205,32 @@ TEST(FrameGtTest, AppendCopyTakesOverAMovedBoxLikeACopiedOne) {
     EXPECT_TRUE(moved.dirty());
 }
 
+// A restored box is exactly the stored one: no aspect is derived, and the frame's marks are
+// the caller's to set.
+TEST(FrameGtTest, AppendRestoredKeepsTheBoxAndAspectAsGivenAndLeavesTheMarks) {
+    GtBox box;
+    box.w = 30;
+    box.h = 10;
+    box.nw = 0.2f;
+    box.nh = 0.4f;
+    box.is_new = true;
+    box.tracker_lost = true;
+    FrameGt frame;
+    frame.append_restored(box, -2.0);
+    frame.append_restored(box, 0.0);
+    EXPECT_FALSE(frame.dirty());
+    ASSERT_EQ(frame.count(), 2);
+    EXPECT_EQ(frame.box(0), box);
+    EXPECT_DOUBLE_EQ(frame.aspect(0), -2.0);
+    EXPECT_DOUBLE_EQ(frame.aspect(1), 0.0);
+    EXPECT_EQ(frame.tracker_slot(0), -1);
+    EXPECT_FALSE(frame.modified(0));
+
+    frame.mark_dirty();
+    frame.append_restored(box, 1.0);
+    EXPECT_TRUE(frame.dirty());
+}
+
 TEST(FrameGtTest, SetRectMarksTheBoxModifiedAndKeepsOrTakesTheAspect) {
     FrameGt frame = three_boxes();
     EXPECT_EQ(frame.set_rect(0, {3, 4, 50, 10}, true), 0);

@@ -1,0 +1,93 @@
+#include "journal/edit_journal.h"
+
+#include <utility>
+#include <vector>
+
+#include "journal/journal_header.h"
+#include "journal/journal_location.h"
+
+namespace velmora {
+
+EditJournal::EditJournal(AnnotationDocument& document, std::filesystem::path file,
+                         MediaIdentity media, EditJournalOptions options)
+    : document_(document),
+      file_(std::move(file)),
+      media_(std::move(media)),
+      clock_(std::move(options.clock)),
+      writer_(std::move(options.writer)) {
+    if (!clock_) clock_ = [] { return JournalClock::now(); };
+    restart();
+    document_.add_listener(*this);
+}
+
+EditJournal::~EditJournal() {
+    document_.remove_listener(*this);
+}
+
+JournalClock::time_point EditJournal::now() const {
+    return clock_();
+}
+
+void EditJournal::restart() {
+    JournalHeader header;
+    header.media_path = media_.path;
+    header.media_size = media_.size;
+    header.frame_count = static_cast<std::uint32_t>(document_.sequence().size());
+    std::string base;
+    encode_base_record(base, document_, now());
+    history_ = JournalHistory();
+    writer_.replace(file_, encode_journal_header(header), std::move(base));
+}
+
+void EditJournal::remove() {
+    writer_.remove();
+}
+
+void EditJournal::set_aside() {
+    writer_.rename_to(discarded_journal_path(file_));
+}
+
+void EditJournal::flush() {
+    writer_.flush();
+}
+
+void EditJournal::edit_recorded(const AnnotationDocument& document, const EditCommand& command) {
+    if (!writer_.recording()) return;
+    const AutoIdTable* auto_ids = command.changes_auto_ids() ? &document.auto_ids() : nullptr;
+    std::vector<int> frames = command.frames();
+    std::erase_if(frames, [&](int frame) { return !document.sequence().contains(frame); });
+    encode_edit_record(record_, command.kind(), command.frame(), now(), document.sequence(), frames,
+                       auto_ids);
+    if (writer_.append(record_)) history_.edit(true);
+}
+
+void EditJournal::history_stepped(const AnnotationDocument&, const EditCommand& command,
+                                  HistoryStep step) {
+    if (!writer_.recording()) return;
+    const bool undo = step == HistoryStep::Undo;
+    // A step over an edit from before the base (the journal restarted at a save) has no edit in
+    // the journal to step over: the state it leads to becomes the new base.
+    if (undo ? !history_.can_undo() : !history_.can_redo()) {
+        restart();
+        return;
+    }
+    encode_step_record(record_, step, command.frame(), now());
+    if (writer_.append(record_)) {
+        if (undo) {
+            history_.undo();
+        } else {
+            history_.redo();
+        }
+    }
+}
+
+void EditJournal::history_started(const AnnotationDocument&) {
+    restart();
+}
+
+void EditJournal::saved(const AnnotationDocument&) {
+    restart();
+    writer_.remove_file(discarded_journal_path(file_));
+}
+
+}  // namespace velmora

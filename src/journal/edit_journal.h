@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "annotation/annotation_document.h"
+#include "annotation/document_listener.h"
+#include "journal/journal_history.h"
+#include "journal/journal_record.h"
+#include "journal/journal_writer.h"
+#include "journal/media_identity.h"
+
+namespace velmora {
+
+struct EditJournalOptions {
+    JournalWriterOptions writer;
+    // The wall clock records are stamped with; JournalClock::now unless set.
+    std::function<JournalClock::time_point()> clock;
+};
+
+// Keeps a crash-recovery journal of an annotation document: a file holding the content its
+// history started from and every edit, undo and redo since, so that work not yet saved
+// survives the program dying. It follows the document as a DocumentListener: each change is
+// encoded on the thread that made it (a copy of the changed frames' bytes) and written by a
+// thread of its own; nothing that edits waits on the disk.
+//
+// How a caller uses it, with `folder` from journal_folder() and ensure_journal_folder() and
+// `media` from identify_media():
+//
+//   On opening media, before the journal of this opening exists:
+//     LeftJournal left = find_left_journal(folder, media);
+//     Found:   ask "Recover <describe_journal(left.journal->summary)>?"; on yes,
+//              replay_journal(*left.journal, document); on no, set_journal_aside(path).
+//     Refused: show left.message (the journal was kept aside).
+//   Then:
+//     EditJournal journal(document, journal_path(folder, media.path), media, options);
+//   From there on it needs no calls: edits, undo and redo are appended as they happen; GT Load,
+//   Media Crop and any other new history restart it with the new content as its base; a save
+//   restarts it with the saved content (so it holds nothing to recover) and removes a journal
+//   kept aside; an undo or redo over an edit from before the base (before that save) restarts
+//   it too. When the user closes the media after saving, call remove(); when they throw
+//   their edits away, set_aside(). Both stop it until the next restart.
+//
+// When the disk fills or fails, the journal stops and options.writer.on_problem hears of it
+// once (on the writer thread, or on the editing thread when the queue overflows); the next
+// restart (a save, a load) tries again. The document goes on either way.
+//
+// Like the document, it is not locked: it is told of changes on whichever thread makes them,
+// which the document's own rules keep one at a time.
+class EditJournal : public DocumentListener {
+  public:
+    // Starts at once: replaces any file at `file` with the document's current content.
+    EditJournal(AnnotationDocument& document, std::filesystem::path file, MediaIdentity media,
+                EditJournalOptions options = {});
+    // Stops following the document; what was handed over is written and synced. The file stays
+    // (the program may close with unsaved work the user chose to keep).
+    ~EditJournal() override;
+    EditJournal(const EditJournal&) = delete;
+    EditJournal& operator=(const EditJournal&) = delete;
+
+    // Writes the document's content as a new base, replacing the file; records again after a
+    // failure, remove() or set_aside().
+    void restart();
+    // The file goes away: saved work needs no journal.
+    void remove();
+    // The file is kept as "<file>.discarded" until the next save removes it.
+    void set_aside();
+    // Blocks until every record so far is written and synced (or dropped by a failure).
+    void flush();
+
+    bool recording() const { return writer_.recording(); }
+    const std::filesystem::path& file() const { return file_; }
+    // Sequence numbers of the records handed over: the latest, and the latest on the disk.
+    std::uint64_t last_record() const { return writer_.last_sequence(); }
+    std::uint64_t synced_record() const { return writer_.synced_sequence(); }
+
+    void edit_recorded(const AnnotationDocument& document, const EditCommand& command) override;
+    void history_stepped(const AnnotationDocument& document, const EditCommand& command,
+                         HistoryStep step) override;
+    void history_started(const AnnotationDocument& document) override;
+    void saved(const AnnotationDocument& document) override;
+
+  private:
+    JournalClock::time_point now() const;
+
+    AnnotationDocument& document_;
+    std::filesystem::path file_;
+    MediaIdentity media_;
+    std::function<JournalClock::time_point()> clock_;
+    // The history a replay of the file would have, which is the document's own from the base
+    // on: undo and redo records are written only where the replay can step; a step back past
+    // the base (after a save) restarts the journal from the state it leads to.
+    JournalHistory history_;
+    // The next record is encoded here; the writer hands back one it is done with.
+    std::string record_;
+    JournalWriter writer_;
+};
+
+}  // namespace velmora

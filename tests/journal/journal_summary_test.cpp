@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "journal/edit_journal.h"
+#include "journal/journal_summary.h"
+#include "journal/parsed_journal.h"
+#include "journal_test_support.h"
+#include "support/temp_dir.h"
+
+namespace velmora {
+namespace {
+
+using std::chrono::minutes;
+
+// 2024-06-11 14:05 UTC, and a clock the test moves on by hand.
+const JournalClock::time_point kStart = JournalClock::from_time_t(1718114700);
+
+// Local time is UTC while the test runs.
+class UtcTime {
+  public:
+    UtcTime() {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    ~UtcTime() {
+        if (old_) {
+            ::setenv("TZ", old_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
+
+TEST(JournalSummaryTest, CountsTheRecordsAndKeepsTheTimeOfTheLastEdit) {
+    UtcTime utc;
+    testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / "clip.journal";
+    AnnotationDocument document;
+    testing::load_annotated(document, 5);
+    JournalClock::time_point now = kStart;
+    EditJournalOptions options;
+    options.clock = [&] { return now; };
+    {
+        EditJournal journal(document, file, {"/media/clip.avi", 1}, options);
+        now += minutes(3);
+        testing::add_box(document, 3, 1);
+        now += minutes(4);
+        testing::add_box(document, 4, 1);
+        now += minutes(5);
+        testing::move_first_box(document, 1, 9);
+        now += minutes(6);
+        document.undo();  // a step is no edit: the last edit stays 14:17
+        now += minutes(1);
+        document.undo();
+        document.redo();
+    }
+    const JournalRead read = read_journal(file);
+    ASSERT_TRUE(read.journal);
+    const JournalSummary& summary = read.journal->summary;
+    EXPECT_EQ(summary.edit_records, 3);
+    EXPECT_EQ(summary.undo_records, 2);
+    EXPECT_EQ(summary.redo_records, 1);
+    EXPECT_EQ(summary.edits_in_effect, 2);
+    EXPECT_EQ(summary.base_time, kStart);
+    EXPECT_EQ(summary.last_edit_time, kStart + minutes(12));
+    EXPECT_FALSE(summary.base_unsaved);
+    EXPECT_TRUE(summary.has_changes());
+    EXPECT_EQ(describe_journal(summary), "3 edits, last at 14:17");
+}
+
+TEST(JournalSummaryTest, DescribesOneEditAndNone) {
+    UtcTime utc;
+    JournalSummary summary;
+    EXPECT_EQ(describe_journal(summary), "no edits");
+    EXPECT_FALSE(summary.has_changes());
+    summary.edit_records = 1;
+    summary.last_edit_time = kStart + minutes(55);
+    EXPECT_EQ(describe_journal(summary), "1 edit, last at 15:00");
+    summary.edit_records = 0;
+    summary.base_unsaved = true;
+    EXPECT_TRUE(summary.has_changes()) << "a base no file holds is work to recover";
+}
+
+}  // namespace
+}  // namespace velmora
