@@ -47,8 +47,7 @@ void reset_workspace(Workspace& ws) {
     media.base_name.clear();
     media.extension.clear();
     media.window_name.clear();
-    media.capture.release();
-    media.next_capture_frame = -1;
+    media.source.close();
     media.current_image.release();
     media.spare_frame.release();
     media.image_width = -1;

@@ -6,7 +6,7 @@
 
 #include "config/config_problems.h"
 #include "export/export_drawing.h"
-#include "media/media_io.h"
+#include "media/media_source.h"
 #include "media/video_frames.h"
 #include "platform/control_id.h"
 #include "platform/message_box.h"
@@ -55,7 +55,7 @@ FrameRead read_media_frame(MediaSession& media, int frame, cv::Mat& image) {
         return read_capture_frame(media, frame, image) ? FrameRead::Read : FrameRead::Failed;
     }
     if (frame >= static_cast<int>(media.image_names.size())) return FrameRead::Skipped;
-    image = read_image(media.media_folder + media.image_names[frame]);
+    image = MediaSource::decode_image(media.media_folder + media.image_names[frame]);
     return image.empty() ? FrameRead::Skipped : FrameRead::Read;
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include <opencv2/core/mat.hpp>
-#include <opencv2/videoio.hpp>
 
 #include "annotation/media_kind.h"
+#include "media/media_source.h"
 
 namespace velmora {
 
@@ -15,7 +15,7 @@ namespace velmora {
 struct MediaSession {
     bool open = false;
     MediaKind kind = MediaKind::None;
-    cv::VideoCapture capture;
+    MediaSource source;
     std::string media_folder;  // ends with '/'
     std::string folder_name;
     std::string file_name;
@@ -26,9 +26,6 @@ struct MediaSession {
     // Read by the UI thread when pointer events arrive, written by the view worker.
     std::atomic<int> current_frame{0};
     int crop_offset = 0;  // video frames removed from the start by media crop
-    // The video frame the capture delivers on its next read, -1 when not known. Reading that
-    // frame needs no seek.
-    int next_capture_frame = -1;
     cv::Mat current_image;
     // The pixels of an earlier video frame, kept so that a later read can fill them instead of
     // allocating, once nothing else refers to them.

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "media/media_io.h"
-
 namespace velmora {
 
 namespace {
@@ -18,15 +16,7 @@ cv::Mat reusable_buffer(MediaSession& media) {
 }  // namespace
 
 bool read_capture_frame(MediaSession& media, int frame, cv::Mat& image) {
-    const int target = frame + media.crop_offset;
-    const bool positioned =
-        media.next_capture_frame == target || seek_capture(media.capture, target);
-    if (!positioned || !read_capture(media.capture, image)) {
-        media.next_capture_frame = -1;
-        return false;
-    }
-    media.next_capture_frame = target + 1;
-    return true;
+    return media.source.decode_video_frame(frame + media.crop_offset, image);
 }
 
 bool read_video_frame(MediaSession& media, int frame, cv::Mat& image) {

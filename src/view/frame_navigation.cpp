@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "media/media_io.h"
+#include "media/media_source.h"
 #include "media/video_frames.h"
 #include "platform/control_id.h"
 #include "platform/key_codes.h"
@@ -27,7 +27,7 @@ bool read_frame(ViewSession& ws, int frame, cv::Mat& image) {
     MediaSession& media = ws.media;
     if (media.kind == MediaKind::Video) return read_video_frame(media, frame, image);
     const std::string& name = media.image_names[frame];
-    image = read_image(media.media_folder + name);
+    image = MediaSource::decode_image(media.media_folder + name);
     if (!image.empty()) return true;
     message_box(ws, "fail to open %s", name.c_str());
     ws.panel.set_focus(kFrameSlider);
