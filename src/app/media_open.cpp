@@ -8,6 +8,7 @@
 #include "app/workspace.h"
 #include "gtcmd/gt_load.h"
 #include "media/image_listing.h"
+#include "media/media_frames.h"
 #include "media/media_path.h"
 #include "media/media_source.h"
 #include "media/video_probe.h"
@@ -113,6 +114,8 @@ bool open_video_file(Workspace& ws, const std::string& full_path, const MediaPat
 // What both opens do once the first frame has been read.
 void finish_open(Workspace& ws) {
     MediaSession& media = ws.media;
+    set_frame_memory(media, ws.config.frame_cache_mb);
+    keep_current_frame(media);
     create_image_window(ws);
     ws.platform.image_window().set_title(frame_title(ws.media, ws.document.sequence(), 0));
     ws.panel.set_text(kFrameNumber, "0");

@@ -48,6 +48,7 @@ void reset_workspace(Workspace& ws) {
     media.extension.clear();
     media.window_name.clear();
     media.source.close();
+    media.frame_cache.clear();
     media.current_image.release();
     media.spare_frame.release();
     media.image_width = -1;

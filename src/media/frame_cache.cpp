@@ -27,9 +27,10 @@ cv::Mat FrameCache::find(int key, const std::string& stamp) {
     return entries_.front().image;
 }
 
-bool FrameCache::contains(int key, const std::string& stamp) const {
+cv::Mat FrameCache::peek(int key, const std::string& stamp) const {
     const auto found = index_.find(key);
-    return found != index_.end() && found->second->stamp == stamp;
+    if (found == index_.end() || found->second->stamp != stamp) return {};
+    return found->second->image;
 }
 
 void FrameCache::insert(int key, const cv::Mat& image, std::string stamp) {

@@ -30,8 +30,12 @@ class FrameCache {
 
     // The frame kept under `key` with `stamp`, now the most recently used; empty when none is.
     cv::Mat find(int key, const std::string& stamp = {});
+    // The frame kept under `key` with `stamp` without using it; empty when none is.
+    cv::Mat peek(int key, const std::string& stamp = {}) const;
     // Whether a frame is kept under `key` with `stamp`, without using it.
-    bool contains(int key, const std::string& stamp = {}) const;
+    bool contains(int key, const std::string& stamp = {}) const {
+        return !peek(key, stamp).empty();
+    }
 
     // Keeps `image` under `key` as the most recently used frame, in place of what was kept
     // there. A frame larger than the whole budget is not kept.

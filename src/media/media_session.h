@@ -7,6 +7,7 @@
 #include <opencv2/core/mat.hpp>
 
 #include "annotation/media_kind.h"
+#include "media/frame_cache.h"
 #include "media/media_source.h"
 
 namespace velmora {
@@ -16,6 +17,8 @@ struct MediaSession {
     bool open = false;
     MediaKind kind = MediaKind::None;
     MediaSource source;
+    // Decoded frames kept for showing again; emptied whenever the media is closed or cropped.
+    FrameCache frame_cache;
     std::string media_folder;  // ends with '/'
     std::string folder_name;
     std::string file_name;
@@ -28,7 +31,7 @@ struct MediaSession {
     int crop_offset = 0;  // video frames removed from the start by media crop
     cv::Mat current_image;
     // The pixels of an earlier video frame, kept so that a later read can fill them instead of
-    // allocating, once nothing else refers to them.
+    // allocating, once nothing else (the frame cache, the image window) refers to them.
     cv::Mat spare_frame;
     int image_width = -1;
     int image_height = -1;

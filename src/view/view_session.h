@@ -58,8 +58,9 @@ struct ViewSession : Desktop {
     ViewWorker worker{*this};
 
     // Reads the program keys of the configuration file and hands the configured default
-    // box colour to the colour generator. False when the file cannot be read. What it ignores
-    // goes into `problems`, a line each.
+    // box colour to the colour generator and the frame memory to the frame cache. False when
+    // the file cannot be read. What it ignores goes into `problems`, a line each. The worker
+    // must be stopped or paused.
     bool read_config(std::vector<std::string>& problems);
 };
 
