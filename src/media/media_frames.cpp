@@ -11,6 +11,12 @@ namespace velmora {
 
 namespace {
 
+// The most frames one decode brings into the cache: those before a frame that needs a seek,
+// so that the steps back from it find them kept, or those on the way to a frame a little ahead
+// of the capture, which costs less than a seek. The backend decodes from a key frame before
+// the one sought anyway; keeping the last of them costs little more than the seek.
+constexpr int kMaxSpan = 16;
+
 // The cache key of a video frame: its number in the file, which a crop does not change.
 int video_key(const MediaSession& media, int frame) {
     return frame + media.crop_offset;
@@ -45,16 +51,43 @@ cv::Mat write_buffer(MediaSession& media) {
     return {};
 }
 
+// The video frame a decode of `key` starts at: the capture's next frame when `key` lies a
+// little ahead of it, else `key` itself or, with a cache, a seek point up to a span before it
+// that leaves out the frames already kept just before `key`.
+int first_to_decode(const MediaSession& media, int key) {
+    const int span = read_span(media);
+    const int next = media.source.next_video_frame();
+    if (next >= 0 && key >= next && key - next < span) return next;
+    const int earliest = std::max(media.crop_offset, key - span + 1);
+    for (int before = key - 1; before >= earliest; --before) {
+        if (media.frame_cache.contains(before)) return before + 1;
+    }
+    return earliest;
+}
+
+// Decodes video frames `first` to `key`, keeping each, into `image` at the end. A frame before
+// `key` that cannot be read leaves `key` to a seek of its own.
+bool decode_up_to(MediaSession& media, int first, int key, cv::Mat& image) {
+    for (int decoding = first; decoding <= key; ++decoding) {
+        cv::Mat decoded = write_buffer(media);
+        if (!media.source.decode_video_frame(decoding, decoded)) {
+            if (decoding == key) return false;
+            decoding = key - 1;
+            continue;
+        }
+        media.frame_cache.insert(decoding, decoded);
+        if (decoding == key) image = std::move(decoded);
+    }
+    return true;
+}
+
 bool read_shown_video_frame(MediaSession& media, int frame, cv::Mat& image) {
     const int key = video_key(media, frame);
     if (cv::Mat kept = media.frame_cache.find(key); !kept.empty()) {
         image = std::move(kept);
         return true;
     }
-    image = write_buffer(media);
-    if (!media.source.decode_video_frame(key, image)) return false;
-    media.frame_cache.insert(key, image);
-    return true;
+    return decode_up_to(media, first_to_decode(media, key), key, image);
 }
 
 bool read_shown_image(MediaSession& media, int frame, cv::Mat& image) {
@@ -95,6 +128,11 @@ bool read_frame_copy(MediaSession& media, int frame, cv::Mat& image) {
     }
     image = MediaSource::decode_image(media.media_folder + image_name(media, frame));
     return !image.empty();
+}
+
+int read_span(const MediaSession& media) {
+    const std::size_t quarter = media.frame_cache.capacity(image_bytes(media.current_image)) / 4;
+    return static_cast<int>(std::clamp<std::size_t>(quarter, 1, kMaxSpan));
 }
 
 bool frame_cached(const MediaSession& media, int frame) {

@@ -13,11 +13,18 @@ namespace velmora {
 
 // Frame `frame` for showing: the kept frame, or one decoded now and kept. `image` may share
 // its pixels with the cache, so nobody may write into them. False when it cannot be read.
+// A video frame a little ahead of the capture is read up to; one the capture would seek to
+// comes with up to a span of frames before it, decoded from an earlier seek point and kept,
+// so that the steps back from it are shown from memory.
 bool read_shown_frame(MediaSession& media, int frame, cv::Mat& image);
 
 // Frame `frame` in pixels of `image`'s own, which the caller may change (an export draws into
 // them): a copy of the kept frame, or a decode that is not kept. False when it cannot be read.
 bool read_frame_copy(MediaSession& media, int frame, cv::Mat& image);
+
+// How many frames one decode brings into the cache at most: 16, fewer when a quarter of the
+// cache holds fewer, 1 without a cache.
+int read_span(const MediaSession& media);
 
 // Whether frame `frame` is shown without decoding it.
 bool frame_cached(const MediaSession& media, int frame);

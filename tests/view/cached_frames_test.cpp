@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -81,6 +82,67 @@ INSTANTIATE_TEST_SUITE_P(Codecs, CachedFramesCodecTest,
                          ::testing::Values(Codec{"avc1", "long_gop.mp4"},
                                            Codec{"MJPG", "intra.avi"}),
                          [](const auto& info) { return std::string(info.param.fourcc); });
+
+std::vector<int> frames_from(int first, int last) {
+    std::vector<int> numbers;
+    for (int frame = first; frame <= last; ++frame)
+        numbers.push_back(frame);
+    return numbers;
+}
+
+std::vector<int> kept_in_order(const MediaSession& media) {
+    std::vector<int> kept = media.frame_cache.keys_by_recency();
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+// A frame the capture has to seek to comes with the frames before it, decoded from an earlier
+// seek point: the back steps from it are shown from memory, and only the step past them
+// decodes again, once, for the next run.
+TEST_P(CachedFramesCodecTest, BackStepsDecodeARunOnceAndShowTheRestFromMemory) {
+    const std::string path = make_video(GetParam().file, 60, GetParam().fourcc, {96, 64});
+    if (path.empty()) GTEST_SKIP() << "this OpenCV build cannot write " << GetParam().fourcc;
+    open_stopped(path);
+    ASSERT_EQ(read_span(ws.media), 16);
+
+    load_frame(ws, 40, true);  // a jump
+    expect_decoded_pixels(40);
+    std::vector<int> expected = frames_from(25, 40);
+    expected.insert(expected.begin(), 0);
+    EXPECT_EQ(kept_in_order(ws.media), expected);
+    for (int frame = 39; frame >= 25; --frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(shown_from_memory(frame));
+        expect_decoded_pixels(frame);
+    }
+    EXPECT_FALSE(shown_from_memory(24));
+    expect_decoded_pixels(24);
+    EXPECT_TRUE(frame_cached(ws.media, 9));
+    for (int frame = 23; frame >= 9; --frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(shown_from_memory(frame));
+        expect_decoded_pixels(frame);
+    }
+
+    // A run before a frame sought ends at the frames kept just before it; a frame a little
+    // ahead of the capture is read up to, keeping the frames on the way.
+    load_frame(ws, 44, true);
+    expected = frames_from(9, 44);
+    expected.insert(expected.begin(), 0);
+    EXPECT_EQ(kept_in_order(ws.media), expected);
+    EXPECT_EQ(ws.media.source.next_video_frame(), 45);
+    load_frame(ws, 50, true);
+    expected = frames_from(9, 50);
+    expected.insert(expected.begin(), 0);
+    EXPECT_EQ(kept_in_order(ws.media), expected);
+    load_frame(ws, 8, true);
+    EXPECT_EQ(kept_in_order(ws.media), frames_from(0, 50));
+    for (int frame : {7, 3, 1, 45, 47, 49, 44}) {
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(shown_from_memory(frame));
+        expect_decoded_pixels(frame);
+    }
+}
 
 // Frames of 640x480 take 900 kB: three megabytes hold three of them.
 TEST_F(CachedFramesTest, TheKeptFramesNeverTakeMoreThanTheConfiguredMemory) {
