@@ -5,6 +5,7 @@
 // RESULT step_ratio       time per forward step / time per bare read
 // RESULT jump_ms          median time to show a randomly chosen frame
 // RESULT back_step_ms     median time to show the frame before one reached by a jump
+// RESULT jump_uncached_ms median time to show a randomly chosen frame that is not kept in memory
 // RESULT back_step_ratio  median time of one back step from a random frame reached by stepping
 //                         forward / median forward step
 // RESULT back_run_ratio   median over runs of the time per step of 10 back steps in a row from a
@@ -13,6 +14,10 @@
 // RESULT peak_rss_mb      the largest resident memory of the whole run
 // RESULT stepping_rss_mb  the largest resident memory from opening the video on (writing it
 //                         takes the encoder's buffers, which would hide what stepping holds)
+//
+// Two thirds of the video fit in the frame cache, and the forward passes leave them kept: the
+// frames that jump_uncached_ms, back_step_ratio and back_run_ratio start from are chosen among
+// those not kept, as on a long video most frames are.
 
 #include <algorithm>
 #include <chrono>
@@ -30,10 +35,12 @@
 
 #include "app/panel_commands.h"
 #include "app/workspace.h"
+#include "media/media_frames.h"
 #include "platform/control_id.h"
 #include "support/headless_platform.h"
 #include "support/scene_video.h"
 #include "support/timing.h"
+#include "view/worker_pause.h"
 
 namespace {
 
@@ -107,6 +114,16 @@ void reset_peak_rss() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// A frame drawn from `frames` that is not kept in memory.
+int uncached_frame(velmora::Workspace& ws, std::mt19937& random,
+                   std::uniform_int_distribution<int>& frames) {
+    const velmora::WorkerPause pause(ws.worker);  // the cache is the worker's
+    for (;;) {
+        const int frame = frames(random);
+        if (!velmora::frame_cached(ws.media, frame)) return frame;
+    }
+}
+
 double step_ms_per_frame(Slider& slider, int frame_count) {
     slider.move_to(0);
     const Clock::time_point start = Clock::now();
@@ -171,11 +188,15 @@ int main() {
             back_step_ms.push_back(slider.move_to(from - 1));
         }
 
+        std::vector<double> uncached_jump_ms;
+        for (int sample = 0; sample < kSamples; ++sample)
+            uncached_jump_ms.push_back(slider.move_to(uncached_frame(ws, random, any_frame)));
+
         // An annotator steps forward to a frame, then looks one frame back.
-        std::uniform_int_distribution<int> approached(kApproachSteps + 1, frame_count - 1);
+        std::uniform_int_distribution<int> approach_start(1, frame_count - 1 - kApproachSteps);
         std::vector<double> stepped_back_ms;
         for (int sample = 0; sample < kSamples; ++sample) {
-            const int target = approached(random);
+            const int target = uncached_frame(ws, random, approach_start) + kApproachSteps;
             slider.move_to(target - kApproachSteps);
             for (int frame = target - kApproachSteps + 1; frame <= target; ++frame)
                 slider.move_to(frame);
@@ -187,7 +208,7 @@ int main() {
         std::vector<double> run_step_ms;
         std::vector<double> revisit_ms;
         for (int sample = 0; sample < kSamples; ++sample) {
-            const int start = run_start(random);
+            const int start = uncached_frame(ws, random, run_start);
             slider.move_to(start);
             double run_ms = 0.0;
             for (int step = 1; step <= kBackRun; ++step)
@@ -202,6 +223,7 @@ int main() {
         std::printf("RESULT step_ratio=%.3f\n", forward_ms / median(read_ms));
         std::printf("RESULT jump_ms=%.3f\n", median(jump_ms));
         std::printf("RESULT back_step_ms=%.3f\n", median(back_step_ms));
+        std::printf("RESULT jump_uncached_ms=%.3f\n", median(uncached_jump_ms));
         std::printf("RESULT back_step_ratio=%.3f\n", median(stepped_back_ms) / forward_ms);
         std::printf("RESULT back_run_ratio=%.3f\n", median(run_step_ms) / forward_ms);
         std::printf("RESULT cache_hit_ms=%.3f\n", median(revisit_ms));
