@@ -60,6 +60,7 @@ void reset_workspace(Workspace& ws) {
     ws.view.scroll_y = fresh_view.scroll_y;
     ws.view.last_shown_position = fresh_view.last_shown_position;
     ws.view.last_shown_rect = fresh_view.last_shown_rect;
+    ws.view.stepped_back = fresh_view.stepped_back;
     ws.worker.clear_requests();
     ws.busy.displaying = false;
 }

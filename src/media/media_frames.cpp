@@ -135,6 +135,28 @@ int read_span(const MediaSession& media) {
     return static_cast<int>(std::clamp<std::size_t>(quarter, 1, kMaxSpan));
 }
 
+int decode_start(const MediaSession& media, int frame) {
+    if (media.kind != MediaKind::Video) return frame;
+    return first_to_decode(media, video_key(media, frame)) - media.crop_offset;
+}
+
+bool decode_seeks(const MediaSession& media, int frame) {
+    return media.kind == MediaKind::Video &&
+           media.source.next_video_frame() != video_key(media, frame);
+}
+
+bool decode_and_keep(MediaSession& media, int frame) {
+    if (media.kind != MediaKind::Video) {
+        cv::Mat image;
+        return read_shown_image(media, frame, image);
+    }
+    const int key = video_key(media, frame);
+    cv::Mat decoded = write_buffer(media);
+    if (!media.source.decode_video_frame(key, decoded)) return false;
+    media.frame_cache.insert(key, decoded);
+    return true;
+}
+
 bool frame_cached(const MediaSession& media, int frame) {
     if (media.kind == MediaKind::Video) return media.frame_cache.contains(video_key(media, frame));
     const std::optional<std::string> stamp = image_stamp(media, frame);

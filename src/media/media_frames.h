@@ -29,6 +29,17 @@ int read_span(const MediaSession& media);
 // Whether frame `frame` is shown without decoding it.
 bool frame_cached(const MediaSession& media, int frame);
 
+// The frame a decode of `frame` for showing begins with: the capture's next frame when
+// `frame` lies a little ahead of it, else the seek point of its run (`frame` itself without a
+// cache). An image is decoded alone.
+int decode_start(const MediaSession& media, int frame);
+
+// Whether decoding `frame` alone makes the capture seek.
+bool decode_seeks(const MediaSession& media, int frame);
+
+// Decodes `frame` alone and keeps it, to be shown later. False when it cannot be read.
+bool decode_and_keep(MediaSession& media, int frame);
+
 // Keeps the current image as the frame shown first, once the media has been opened on it.
 void keep_current_frame(MediaSession& media);
 

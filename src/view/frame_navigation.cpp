@@ -38,6 +38,7 @@ void install_frame(ViewSession& ws, int frame, const cv::Mat& image) {
         std::lock_guard lock(ws.worker.view_lock());
         media.spare_frame = media.current_image;
         media.current_image = image;
+        ws.view.stepped_back = frame < media.current_frame;
         media.current_frame = frame;
         if (media.kind != MediaKind::Video &&
             (image.cols != media.image_width || image.rows != media.image_height)) {

@@ -35,6 +35,8 @@ namespace velmora {
 // - `media` apart from the current frame and image, `config`, `colors`: the UI thread,
 //   written while the worker is stopped or paused (opening media, crop, configuration
 //   re-reads at an export).
+// - `media.source` and `media.frame_cache`: the worker, which loads frames through them and
+//   reads frames ahead while idle; the UI thread only while the worker is stopped or paused.
 // - `document.unsaved()`, `media.current_frame`, the options the worker reads and the busy
 //   flags are atomic: written on one thread, read on the other.
 struct ViewSession : Desktop {
