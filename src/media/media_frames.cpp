@@ -57,7 +57,7 @@ cv::Mat write_buffer(MediaSession& media) {
 int first_to_decode(const MediaSession& media, int key) {
     const int span = read_span(media);
     const int next = media.source.next_video_frame();
-    if (next >= 0 && key >= next && key - next < span) return next;
+    if (next >= media.crop_offset && key >= next && key - next < span) return next;
     const int earliest = std::max(media.crop_offset, key - span + 1);
     for (int before = key - 1; before >= earliest; --before) {
         if (media.frame_cache.contains(before)) return before + 1;
