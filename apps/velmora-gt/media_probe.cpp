@@ -1,14 +1,12 @@
 #include "media_probe.h"
 
-#include <algorithm>
 #include <filesystem>
 
-#include <opencv2/videoio.hpp>
-
 #include "config/app_config.h"
-#include "media/media_io.h"
+#include "media/image_facts.h"
+#include "media/image_listing.h"
 #include "media/media_path.h"
-#include "media/video_length.h"
+#include "media/video_probe.h"
 
 namespace velmora::gt_command {
 
@@ -21,30 +19,26 @@ MediaFacts::ImageSizeReader image_reader(const std::string& folder,
                                          const std::vector<std::string>& names) {
     return [folder, names](int frame, int& width, int& height, int& depth) {
         if (frame < 0 || frame >= static_cast<int>(names.size())) return false;
-        const cv::Mat image = read_image(folder + names[frame]);
-        if (image.empty()) return false;
-        width = image.cols;
-        height = image.rows;
-        depth = image.channels();
+        const std::optional<ImageFacts> facts = read_image_facts(folder + names[frame]);
+        if (!facts) return false;
+        width = facts->width;
+        height = facts->height;
+        depth = facts->depth;
         return true;
     };
 }
 
 bool probe_folder(const std::string& folder, MediaFacts& media, std::string& error) {
-    std::error_code failure;
-    for (const auto& entry : fs::directory_iterator(folder, failure)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_directory(failure) && is_image_file(name)) media.image_names.push_back(name);
-    }
-    if (failure) {
+    ImageListing listing = list_image_folder(folder);
+    if (!listing.complete) {
         error = "cannot read folder " + folder;
         return false;
     }
-    if (media.image_names.empty()) {
+    if (listing.names.empty()) {
         error = "Empty image folder!";
         return false;
     }
-    std::stable_sort(media.image_names.begin(), media.image_names.end(), natural_less);
+    media.image_names = std::move(listing.names);
     media.kind = MediaKind::ImageFolder;
     media.frame_count = static_cast<int>(media.image_names.size());
     media.media_folder = ensure_trailing_separator(folder);
@@ -60,37 +54,33 @@ void set_file_parts(const std::string& path, MediaFacts& media) {
     media.file_name = parts.file_name;
 }
 
-bool probe_video(const std::string& path, MediaFacts& media, std::string& error) {
-    cv::VideoCapture capture;
-    if (!open_capture(capture, path)) {
+bool probe_video_file(const std::string& path, MediaFacts& media, std::string& error) {
+    const VideoProbe probe = probe_video(path);
+    if (!probe.opened) {
         error = "Failed: can't open " + path;
         return false;
     }
-    int width = static_cast<int>(capture_property(capture, cv::CAP_PROP_FRAME_WIDTH));
-    int height = static_cast<int>(capture_property(capture, cv::CAP_PROP_FRAME_HEIGHT));
-    const int frames = reported_frame_count(capture);
-    cv::Mat first;
-    if (width <= 0 || height <= 0) {
-        if (!read_capture(capture, first)) {
+    // The size the capture reports, else that of the first frame.
+    cv::Size size = probe.reported_size;
+    if (size.width <= 0 || size.height <= 0) {
+        if (probe.first_frame.empty()) {
             error = "Failed: can't open " + path;
             return false;
         }
-        width = first.cols;
-        height = first.rows;
+        size = probe.first_frame.size();
     }
-    if (frames <= 0) {
+    if (probe.reported_frames <= 0) {
         error = "Failed: no frames in " + path;
         return false;
     }
-    const CheckedLength checked = check_video_length(path, frames);
-    error = video_length_error(checked.length, path);
+    error = video_length_error(probe.length.length, path);
     if (!error.empty()) return false;
     media.kind = MediaKind::Video;
-    media.frame_count = checked.frames;
+    media.frame_count = probe.length.frames;
     set_file_parts(path, media);
-    media.image_size = [width, height](int, int& w, int& h, int& depth) {
-        w = width;
-        h = height;
+    media.image_size = [size](int, int& w, int& h, int& depth) {
+        w = size.width;
+        h = size.height;
         depth = 3;
         return true;
     };
@@ -109,7 +99,7 @@ bool probe_media(const std::string& path, MediaFacts& media, std::string& error)
     // Absolute, as a file dialog gives it, so that records name their folder.
     const std::string absolute = fs::absolute(path, failure).lexically_normal().string();
     if (fs::is_directory(path, failure)) return probe_folder(absolute, media, error);
-    if (!is_image_file(absolute)) return probe_video(absolute, media, error);
+    if (!is_image_file(absolute)) return probe_video_file(absolute, media, error);
     set_file_parts(absolute, media);
     media.image_names = {media.file_name};
     media.file_name.clear();

@@ -1,7 +1,5 @@
 #include "app/media_open.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "annotation/document_edit.h"
@@ -9,9 +7,11 @@
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
 #include "gtcmd/gt_load.h"
-#include "media/media_io.h"
+#include "media/image_listing.h"
+#include "media/media_frames.h"
 #include "media/media_path.h"
-#include "media/video_length.h"
+#include "media/media_source.h"
+#include "media/video_probe.h"
 #include "platform/control_id.h"
 #include "platform/message_box.h"
 #include "platform/modal_picker.h"
@@ -22,8 +22,6 @@
 namespace velmora {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kMediaFilter =
     "Video/Image Files|*.avi;*.mpg;*.mp2;*.mpeg;*.mpe;*.mpv;*.mkv;*.mp4;*.m4p;*.m4v;*.wmv;*.mov;"
@@ -66,7 +64,7 @@ bool open_single_image(Workspace& ws, const MediaPath& path) {
     media.frame_count = 1;
     media.current_frame = 0;
     DocumentReload(ws.document).sequence().resize(1);
-    media.current_image = read_image(media.media_folder + path.file_name);
+    media.current_image = MediaSource::decode_image(media.media_folder + path.file_name);
     if (media.current_image.empty()) {
         message_box(ws, "Failed: can't open %s", path.file_name.c_str());
         return false;
@@ -79,24 +77,23 @@ bool open_single_image(Workspace& ws, const MediaPath& path) {
 bool open_video_file(Workspace& ws, const std::string& full_path, const MediaPath& path) {
     MediaSession& media = ws.media;
     media.window_name = path.file_name;
-    if (!open_capture(media.capture, full_path)) {
+    const VideoProbe probe = media.source.open_video(full_path);
+    if (!probe.opened) {
         message_box(ws, "Failed: can't open %s", path.file_name.c_str());
         return false;
     }
-    if (!read_capture(media.capture, media.current_image)) {
+    if (probe.first_frame.empty()) {
         message_box(ws, "Error: Invalid video file (%s)!", path.file_name.c_str());
         return false;
     }
     // The sequence is sized by a count only once the file is known to hold that many frames.
-    const CheckedLength checked =
-        check_video_length(full_path, reported_frame_count(media.capture));
-    const std::string length_error = video_length_error(checked.length, path.file_name);
+    const std::string length_error = video_length_error(probe.length.length, path.file_name);
     if (!length_error.empty()) {
         message_box(ws, "%s", length_error.c_str());
         return false;
     }
-    const int frame_count = checked.frames;
-    media.next_capture_frame = 1;
+    const int frame_count = probe.length.frames;
+    media.current_image = probe.first_frame;
     media.image_width = media.current_image.cols;
     media.image_height = media.current_image.rows;
     media.frame_count = frame_count;
@@ -117,6 +114,8 @@ bool open_video_file(Workspace& ws, const std::string& full_path, const MediaPat
 // What both opens do once the first frame has been read.
 void finish_open(Workspace& ws) {
     MediaSession& media = ws.media;
+    set_frame_memory(media, ws.config.frame_cache_mb);
+    keep_current_frame(media);
     create_image_window(ws);
     ws.platform.image_window().set_title(frame_title(ws.media, ws.document.sequence(), 0));
     ws.panel.set_text(kFrameNumber, "0");
@@ -131,18 +130,6 @@ void finish_open(Workspace& ws) {
     ws.panel.set_focus(kFrameSlider);
     if (!ws.config.auto_gt_load || !auto_load_gt(ws)) show_image(ws, ws.media.current_image);
     ws.worker.start_worker();
-}
-
-std::vector<std::string> image_files_in(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind_error;
-        if (it->is_directory(kind_error)) continue;
-        const std::string name = it->path().filename().string();
-        if (is_image_file(name)) names.push_back(name);
-    }
-    return names;
 }
 
 }  // namespace
@@ -185,7 +172,8 @@ void open_image_folder(Workspace& ws) {
     media.window_name = window_name_for_folder(media.folder_name);
 
     ws.platform.set_wait_cursor(true);
-    media.image_names = image_files_in(media.media_folder);
+    // What a folder that cannot be read to its end holds so far is opened.
+    media.image_names = list_image_folder(media.media_folder).names;
     ws.platform.set_wait_cursor(false);
     media.frame_count = static_cast<int>(media.image_names.size());
     if (media.frame_count == 0) {
@@ -194,13 +182,12 @@ void open_image_folder(Workspace& ws) {
         end_failed_open(ws);
         return;
     }
-    std::sort(media.image_names.begin(), media.image_names.end(), natural_less);
     {
         DocumentReload reload(ws.document);
         reload.sequence().clear();
         reload.sequence().resize(media.frame_count);
     }
-    media.current_image = read_image(media.media_folder + media.image_names[0]);
+    media.current_image = MediaSource::decode_image(media.media_folder + media.image_names[0]);
     if (media.current_image.empty()) {
         message_box(ws, "Error: invalid image file (%s)", media.image_names[0].c_str());
         reset_workspace(ws);

@@ -47,8 +47,8 @@ void reset_workspace(Workspace& ws) {
     media.base_name.clear();
     media.extension.clear();
     media.window_name.clear();
-    media.capture.release();
-    media.next_capture_frame = -1;
+    media.source.close();
+    media.frame_cache.clear();
     media.current_image.release();
     media.spare_frame.release();
     media.image_width = -1;
@@ -60,6 +60,7 @@ void reset_workspace(Workspace& ws) {
     ws.view.scroll_y = fresh_view.scroll_y;
     ws.view.last_shown_position = fresh_view.last_shown_position;
     ws.view.last_shown_rect = fresh_view.last_shown_rect;
+    ws.view.stepped_back = fresh_view.stepped_back;
     ws.worker.clear_requests();
     ws.busy.displaying = false;
 }

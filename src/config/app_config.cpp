@@ -58,6 +58,13 @@ class KeyReader {
         value = static_cast<int>(node);
     }
 
+    void non_negative(const char* key, int& value, const char* why) {
+        int read = value;
+        integer(key, read);
+        if (read < 0) return ignore(key, why);
+        value = read;
+    }
+
     void flag(const char* key, bool& value) {
         int number = value ? 1 : 0;
         integer(key, number);
@@ -140,6 +147,7 @@ void read_keys(KeyReader& read, AppConfig& c) {
     read.hotkey("hotkey_shift", c.hotkey_shift);
     read.hotkey("hotkey_ctrl", c.hotkey_ctrl);
     read.hotkey("hotkey_return", c.hotkey_return);
+    read.non_negative("frame_cache_mb", c.frame_cache_mb, "needs a number of megabytes, 0 or more");
     if (!c.media_path_root.empty()) {
         c.media_path_root = ensure_trailing_separator(c.media_path_root);
     }

@@ -32,6 +32,8 @@ struct AppConfig {
     int hotkey_shift = 'S';
     int hotkey_ctrl = 'W';
     int hotkey_return = keys::kSpace;
+    // Megabytes of decoded frames kept for showing again; 0 keeps none.
+    int frame_cache_mb = 512;
 };
 
 // Reads the program keys of the configuration file into `config` and shows no message.

@@ -6,8 +6,7 @@
 
 #include "config/config_problems.h"
 #include "export/export_drawing.h"
-#include "media/media_io.h"
-#include "media/video_frames.h"
+#include "media/media_frames.h"
 #include "platform/control_id.h"
 #include "platform/message_box.h"
 #include "view/view_session.h"
@@ -50,13 +49,13 @@ std::vector<int> frames_to_export(const ViewSession& ws) {
 
 enum class FrameRead { Read, Skipped, Failed };
 
+// Into pixels of the export's own: the annotations are drawn into them.
 FrameRead read_media_frame(MediaSession& media, int frame, cv::Mat& image) {
     if (media.kind == MediaKind::Video) {
-        return read_capture_frame(media, frame, image) ? FrameRead::Read : FrameRead::Failed;
+        return read_frame_copy(media, frame, image) ? FrameRead::Read : FrameRead::Failed;
     }
     if (frame >= static_cast<int>(media.image_names.size())) return FrameRead::Skipped;
-    image = read_image(media.media_folder + media.image_names[frame]);
-    return image.empty() ? FrameRead::Skipped : FrameRead::Read;
+    return read_frame_copy(media, frame, image) ? FrameRead::Read : FrameRead::Skipped;
 }
 
 }  // namespace

@@ -81,8 +81,7 @@ void save_as_video(ViewSession& ws, const std::string& gt_folder) {
     // The worker reads the capture and the sequence too: it stays paused from here on.
     const WorkerPause pause(ws.worker);
     const double rate =
-        export_frame_rate(media.kind, capture_property(ws.media.capture, cv::CAP_PROP_FPS),
-                          ws.config.export_video_fps);
+        export_frame_rate(media.kind, ws.media.source.frame_rate(), ws.config.export_video_fps);
     const cv::Size size(ws.document.sequence()[0].width, ws.document.sequence()[0].height);
     cv::VideoWriter writer;
     if (!open_export_writer(writer, *chosen, ws.config.export_video_codec, rate, size)) {

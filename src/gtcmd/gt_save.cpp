@@ -11,7 +11,7 @@
 #include "gtcmd/gt_command_setup.h"
 #include "gtcmd/gt_file_naming.h"
 #include "gtcmd/save_questions.h"
-#include "media/media_io.h"
+#include "media/image_facts.h"
 #include "platform/message_box.h"
 #include "platform/modal_picker.h"
 #include "view/frame_navigation.h"
@@ -279,14 +279,14 @@ bool ensure_image_size(Workspace& ws, int format_index, int frame) {
     if (format == nullptr) return false;
     if (format_index != 0 && gt.normalized() == format->normalized) return true;
     const std::string& name = ws.media.image_names.at(frame);
-    const cv::Mat image = read_image(ws.media.media_folder + name);
-    if (image.empty()) {
+    const std::optional<ImageFacts> facts = read_image_facts(ws.media.media_folder + name);
+    if (!facts) {
         ws.gt_io.report_gt_error("Save failed: image size is unknown: %s", name.c_str());
         return false;
     }
-    gt.width = image.cols;
-    gt.height = image.rows;
-    gt.depth = image.channels();
+    gt.width = facts->width;
+    gt.height = facts->height;
+    gt.depth = facts->depth;
     return true;
 }
 

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include <opencv2/core/mat.hpp>
-#include <opencv2/videoio.hpp>
 
 #include "annotation/media_kind.h"
+#include "media/frame_cache.h"
+#include "media/media_source.h"
 
 namespace velmora {
 
@@ -15,7 +16,9 @@ namespace velmora {
 struct MediaSession {
     bool open = false;
     MediaKind kind = MediaKind::None;
-    cv::VideoCapture capture;
+    MediaSource source;
+    // Decoded frames kept for showing again; emptied whenever the media is closed or cropped.
+    FrameCache frame_cache;
     std::string media_folder;  // ends with '/'
     std::string folder_name;
     std::string file_name;
@@ -26,12 +29,9 @@ struct MediaSession {
     // Read by the UI thread when pointer events arrive, written by the view worker.
     std::atomic<int> current_frame{0};
     int crop_offset = 0;  // video frames removed from the start by media crop
-    // The video frame the capture delivers on its next read, -1 when not known. Reading that
-    // frame needs no seek.
-    int next_capture_frame = -1;
     cv::Mat current_image;
     // The pixels of an earlier video frame, kept so that a later read can fill them instead of
-    // allocating, once nothing else refers to them.
+    // allocating, once nothing else (the frame cache, the image window) refers to them.
     cv::Mat spare_frame;
     int image_width = -1;
     int image_height = -1;

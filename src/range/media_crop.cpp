@@ -57,6 +57,7 @@ bool narrow_media(Workspace& ws, const KeptRange& range) {
     }
     media.frame_count = range.last - range.first + 1;
     media.current_frame = 0;
+    media.frame_cache.clear();
     return true;
 }
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "media/media_io.h"
-#include "media/video_frames.h"
+#include "media/media_frames.h"
 #include "platform/control_id.h"
 #include "platform/key_codes.h"
 #include "platform/message_box.h"
@@ -22,14 +21,12 @@ bool window_present(ViewSession& ws) {
     return false;
 }
 
-// Reads the pixels of `frame`; an unreadable image is reported.
+// Reads the pixels of `frame`, which nobody may write into; an unreadable image is reported.
 bool read_frame(ViewSession& ws, int frame, cv::Mat& image) {
     MediaSession& media = ws.media;
-    if (media.kind == MediaKind::Video) return read_video_frame(media, frame, image);
-    const std::string& name = media.image_names[frame];
-    image = read_image(media.media_folder + name);
-    if (!image.empty()) return true;
-    message_box(ws, "fail to open %s", name.c_str());
+    if (read_shown_frame(media, frame, image)) return true;
+    if (media.kind == MediaKind::Video) return false;
+    message_box(ws, "fail to open %s", media.image_names[frame].c_str());
     ws.panel.set_focus(kFrameSlider);
     return false;
 }
@@ -41,6 +38,7 @@ void install_frame(ViewSession& ws, int frame, const cv::Mat& image) {
         std::lock_guard lock(ws.worker.view_lock());
         media.spare_frame = media.current_image;
         media.current_image = image;
+        ws.view.stepped_back = frame < media.current_frame;
         media.current_frame = frame;
         if (media.kind != MediaKind::Video &&
             (image.cols != media.image_width || image.rows != media.image_height)) {

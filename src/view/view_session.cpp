@@ -1,5 +1,6 @@
 #include "view/view_session.h"
 
+#include "media/media_frames.h"
 #include "view/track_edit_target.h"
 
 namespace velmora {
@@ -17,6 +18,7 @@ ViewSession::~ViewSession() {
 bool ViewSession::read_config(std::vector<std::string>& problems) {
     const bool read = read_program_config(config_file_name, config, problems);
     colors.set_default_color(config.box_draw_color);
+    set_frame_memory(media, config.frame_cache_mb);
     return read;
 }
 

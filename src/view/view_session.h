@@ -35,6 +35,8 @@ namespace velmora {
 // - `media` apart from the current frame and image, `config`, `colors`: the UI thread,
 //   written while the worker is stopped or paused (opening media, crop, configuration
 //   re-reads at an export).
+// - `media.source` and `media.frame_cache`: the worker, which loads frames through them and
+//   reads frames ahead while idle; the UI thread only while the worker is stopped or paused.
 // - `document.unsaved()`, `media.current_frame`, the options the worker reads and the busy
 //   flags are atomic: written on one thread, read on the other.
 struct ViewSession : Desktop {
@@ -58,8 +60,9 @@ struct ViewSession : Desktop {
     ViewWorker worker{*this};
 
     // Reads the program keys of the configuration file and hands the configured default
-    // box colour to the colour generator. False when the file cannot be read. What it ignores
-    // goes into `problems`, a line each.
+    // box colour to the colour generator and the frame memory to the frame cache. False when
+    // the file cannot be read. What it ignores goes into `problems`, a line each. The worker
+    // must be stopped or paused.
     bool read_config(std::vector<std::string>& problems);
 };
 

@@ -25,6 +25,9 @@ struct ViewState {
     std::atomic<bool> hover_drawing{false};
     std::atomic<bool> preview_drawing{false};
     bool panel_topmost = false;  // the panel was made topmost over a maximized image window
+    // The frame shown lies before the one shown until it was loaded: frames are read ahead
+    // backward.
+    bool stepped_back = false;
 };
 
 }  // namespace velmora

@@ -36,6 +36,8 @@ ViewWorker::~ViewWorker() {
 
 void ViewWorker::start_worker() {
     stop_worker();
+    read_ahead_.reset();
+    last_request_served_ = std::chrono::steady_clock::now();
     run_ = true;
     alive_ = true;
     thread_ = std::thread([this] { loop(); });
@@ -200,9 +202,17 @@ bool ViewWorker::serve_next_request() {
     return false;
 }
 
+bool ViewWorker::work_once() {
+    if (serve_next_request()) {
+        last_request_served_ = std::chrono::steady_clock::now();
+        return true;
+    }
+    return read_ahead_.round(ws_, std::chrono::steady_clock::now() - last_request_served_);
+}
+
 void ViewWorker::loop() {
     while (run_) {
-        if (!serve_next_request()) wait_for_work();
+        if (!work_once()) wait_for_work();
     }
     {
         const std::lock_guard lock(stop_mutex_);

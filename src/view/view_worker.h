@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "view/pointer_event_handler.h"
+#include "view/read_ahead.h"
 #include "view/view_event.h"
 
 namespace velmora {
@@ -18,7 +19,8 @@ struct ViewSession;
 
 // The background thread that does everything the image window triggers: it loads and shows
 // the frame the slider asks for, runs the tracking pass of Next & Predict and hands pointer
-// events to the pointer handler, in that priority. The UI thread only posts requests into
+// events to the pointer handler, in that priority; with nothing of that to do it reads frames
+// ahead into the frame cache, one a round. The UI thread only posts requests into
 // single-entry slots, so bursts of input collapse instead of queueing.
 class ViewWorker {
   public:
@@ -55,6 +57,10 @@ class ViewWorker {
     // nothing to do. The worker thread runs it; tests may run it on their own thread while
     // the worker is stopped.
     bool serve_next_request();
+    // What the loop does each time round: serves the next request or, when none waits, reads
+    // one frame ahead. False when there was nothing to do. Tests may run it on their own thread
+    // while the worker is stopped.
+    bool work_once();
 
     // Held by the pointer handler for each event and by the frame loading while it replaces
     // the current image; code on the UI thread must only try-lock it.
@@ -106,6 +112,9 @@ class ViewWorker {
 
     std::atomic<PointerEventHandler*> pointer_handler_{nullptr};
     std::function<void()> tracking_pass_;
+
+    ReadAhead read_ahead_;
+    std::chrono::steady_clock::time_point last_request_served_;
 };
 
 }  // namespace velmora

@@ -41,7 +41,7 @@ class MediaOpenTest : public testing::WorkspaceFixture {
         EXPECT_FALSE(ws.document.unsaved());
         EXPECT_EQ(ws.range_begin, -1);
         EXPECT_EQ(ws.panel.text(kRangeBegin), "-1");
-        EXPECT_FALSE(ws.media.capture.isOpened());
+        EXPECT_FALSE(ws.media.source.video_open());
         EXPECT_FALSE(platform.window.exists());
         EXPECT_FALSE(ws.worker.running());
         for (int id : kMediaControls)
@@ -355,7 +355,7 @@ TEST_F(MediaOpenTest, ReopeningDropsEverythingOfThePreviousMedia) {
     EXPECT_EQ(ws.view.zoom, 1);
     EXPECT_EQ(ws.view.scroll_x, 0);
     EXPECT_FALSE(ws.interaction.box_drag_active);
-    EXPECT_FALSE(ws.media.capture.isOpened());
+    EXPECT_FALSE(ws.media.source.video_open());
     EXPECT_EQ(platform.window.created_count(), 2);
     EXPECT_EQ(platform.window.title(), "next/1.png");
 }

@@ -40,6 +40,7 @@ void expect_defaults(const AppConfig& c) {
     EXPECT_EQ(c.hotkey_shift, 'S');
     EXPECT_EQ(c.hotkey_ctrl, 'W');
     EXPECT_EQ(c.hotkey_return, ' ');
+    EXPECT_EQ(c.frame_cache_mb, 512);
 }
 
 TEST(ReadProgramConfigTest, WithoutAFileEveryDefaultHolds) {
@@ -72,7 +73,8 @@ TEST(ReadProgramConfigTest, ReadsEveryKey) {
         "hotkey_pgdn: \"34\"\n"
         "hotkey_shift: \"16\"\n"
         "hotkey_ctrl: \"17\"\n"
-        "hotkey_return: \"13\"\n",
+        "hotkey_return: \"13\"\n"
+        "frame_cache_mb: 64\n",
         &read);
     EXPECT_TRUE(read);
     EXPECT_EQ(c.media_path_root, "/data/videos/");
@@ -94,6 +96,7 @@ TEST(ReadProgramConfigTest, ReadsEveryKey) {
     EXPECT_EQ(c.hotkey_shift, 16);
     EXPECT_EQ(c.hotkey_ctrl, 17);
     EXPECT_EQ(c.hotkey_return, 13);
+    EXPECT_EQ(c.frame_cache_mb, 64);
 }
 
 TEST(ReadProgramConfigTest, PlainYamlWithoutTheDirectiveIsRead) {
@@ -135,7 +138,7 @@ std::string fields(const AppConfig& c) {
         << c.export_video_codec << '|' << c.export_image_format << '|' << c.highlight_width << '|'
         << c.cross_width << '|' << c.hotkey_left << '|' << c.hotkey_right << '|' << c.hotkey_pgup
         << '|' << c.hotkey_pgdn << '|' << c.hotkey_shift << '|' << c.hotkey_ctrl << '|'
-        << c.hotkey_return;
+        << c.hotkey_return << '|' << c.frame_cache_mb;
     return out.str();
 }
 
@@ -159,7 +162,8 @@ constexpr const char* kEveryKey =
     "hotkey_pgdn: \"34\"\n"
     "hotkey_shift: f\n"
     "hotkey_ctrl: g\n"
-    "hotkey_return: \"13\"\n";
+    "hotkey_return: \"13\"\n"
+    "frame_cache_mb: 100\n";
 
 // Other values for a few keys, read after kEveryKey.
 constexpr const char* kSomeKeys = "gt_path_root: /other\nhotkey_right: k\ncross_width: 9\n";
@@ -207,7 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadKeyCase{"export_image_format", "export_image_format: [png]"},
                       BadKeyCase{"hotkey_left", "hotkey_left: 37"},
                       BadKeyCase{"hotkey_pgup", "hotkey_pgup: Left"},
-                      BadKeyCase{"hotkey_return", "hotkey_return: \"300\""}),
+                      BadKeyCase{"hotkey_return", "hotkey_return: \"300\""},
+                      BadKeyCase{"frame_cache_mb", "frame_cache_mb: -1"},
+                      BadKeyCase{"frame_cache_mb", "frame_cache_mb: plenty"},
+                      BadKeyCase{"frame_cache_mb", "frame_cache_mb: 1e12"}),
     [](const auto& info) { return info.param.key + std::to_string(info.index); });
 
 TEST(ReadProgramConfigTest, ACodecOfAnotherLengthFallsBackToXvidAndIsNamed) {

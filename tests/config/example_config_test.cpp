@@ -25,6 +25,7 @@ TEST(ExampleConfigTest, DocumentsTheDefaultsOfEveryProgramKey) {
     EXPECT_EQ(config.hotkey_left, defaults.hotkey_left);
     EXPECT_EQ(config.hotkey_ctrl, defaults.hotkey_ctrl);
     EXPECT_EQ(config.hotkey_return, defaults.hotkey_return);
+    EXPECT_EQ(config.frame_cache_mb, defaults.frame_cache_mb);
 }
 
 TEST(ExampleConfigTest, ItsClassListsAreComplete) {

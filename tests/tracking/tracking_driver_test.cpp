@@ -637,6 +637,10 @@ TEST_P(TrackingSessionTest, EnterCarriesALabelledBoxAlongTheObject) {
         EXPECT_GT(intersectionOverUnion(float_rect(frame.box(0)), scene.truth[f]), 0.6) << f;
     }
     EXPECT_TRUE(platform.messages.empty());
+    // The trackers read the frames the cache keeps for the view and leave them as decoded.
+    EXPECT_GE(ws.media.frame_cache.size(), std::size_t{kPresses});
+    for (int key : ws.media.frame_cache.keys_by_recency())
+        EXPECT_TRUE(testing::same_pixels(ws.media.frame_cache.peek(key), frames[key])) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Trackers, TrackingSessionTest,
