@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "annotation/annotation_document.h"
@@ -37,11 +38,13 @@ struct EditJournalOptions {
 //   Then:
 //     EditJournal journal(document, journal_path(folder, media.path), media, options);
 //   From there on it needs no calls: edits, undo and redo are appended as they happen; GT Load,
-//   Media Crop and any other new history restart it with the new content as its base; a save
-//   restarts it with the saved content (so it holds nothing to recover) and removes a journal
-//   kept aside; an undo or redo over an edit from before the base (before that save) restarts
-//   it too. When the user closes the media after saving, call remove(); when they throw
-//   their edits away, set_aside(). Both stop it until the next restart.
+//   Media Crop and any other new history restart it with the new content as its base. A save
+//   removes the file, and a journal kept aside with it, so that a program that dies after a
+//   save leaves nothing behind; the journal starts again from the content as saved (encoded at
+//   the save) when the next edit, undo or redo arrives. An undo or redo over an edit from
+//   before the base (before that save) restarts it from the state it leads to. When the user
+//   closes the media after saving, call remove(); when they throw their edits away,
+//   set_aside(). Both stop it until the next restart.
 //
 // When the disk fills or fails, the journal stops and options.writer.on_problem hears of it
 // once (on the writer thread, or on the editing thread when the queue overflows); the next
@@ -70,7 +73,10 @@ class EditJournal : public DocumentListener {
     // Blocks until every record so far is written and synced (or dropped by a failure).
     void flush();
 
-    bool recording() const { return writer_.recording(); }
+    // Whether it follows the document: from construction or a restart until a failure, remove()
+    // or set_aside(); also while a start put off at a save waits for the next change. Read on
+    // the editing thread, or while it is paused.
+    bool recording() const { return pending_start_.has_value() || writer_.recording(); }
     const std::filesystem::path& file() const { return file_; }
     // Sequence numbers of the records handed over: the latest, and the latest on the disk.
     std::uint64_t last_record() const { return writer_.last_sequence(); }
@@ -83,7 +89,16 @@ class EditJournal : public DocumentListener {
     void saved(const AnnotationDocument& document) override;
 
   private:
+    // What a journal file starts with: the header, and the base record of the content.
+    struct FileStart {
+        std::string header;
+        std::string base;
+    };
+
     JournalClock::time_point now() const;
+    FileStart encode_start() const;
+    // Hands a start put off at a save to the writer: the file comes back with the next change.
+    void begin_pending_start();
 
     AnnotationDocument& document_;
     std::filesystem::path file_;
@@ -93,6 +108,8 @@ class EditJournal : public DocumentListener {
     // on: undo and redo records are written only where the replay can step; a step back past
     // the base (after a save) restarts the journal from the state it leads to.
     JournalHistory history_;
+    // The start a save put off: the content as saved, written when something changes it.
+    std::optional<FileStart> pending_start_;
     // The next record is encoded here; the writer hands back one it is done with.
     std::string record_;
     JournalWriter writer_;
