@@ -20,6 +20,19 @@ EditJournal::EditJournal(AnnotationDocument& document, std::filesystem::path fil
     document_.add_listener(*this);
 }
 
+EditJournal::EditJournal(AnnotationDocument& document, const ParsedJournal& replayed,
+                         const JournalReplay& replay, EditJournalOptions options)
+    : document_(document),
+      file_(replayed.path),
+      media_{replayed.header.media_path, replayed.header.media_size},
+      clock_(std::move(options.clock)),
+      history_(replay.history),
+      writer_(std::move(options.writer)) {
+    if (!clock_) clock_ = [] { return JournalClock::now(); };
+    writer_.resume(file_, replayed.length);
+    document_.add_listener(*this);
+}
+
 EditJournal::~EditJournal() {
     document_.remove_listener(*this);
 }

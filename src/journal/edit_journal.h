@@ -10,8 +10,10 @@
 #include "annotation/document_listener.h"
 #include "journal/journal_history.h"
 #include "journal/journal_record.h"
+#include "journal/journal_replay.h"
 #include "journal/journal_writer.h"
 #include "journal/media_identity.h"
+#include "journal/parsed_journal.h"
 
 namespace velmora {
 
@@ -33,9 +35,11 @@ struct EditJournalOptions {
 //   On opening media, before the journal of this opening exists:
 //     LeftJournal left = find_left_journal(folder, media);
 //     Found:   ask "Recover <describe_journal(left.journal->summary)>?"; on yes,
-//              replay_journal(*left.journal, document); on no, set_journal_aside(path).
+//              replay = replay_journal(*left.journal, document), and when it is ok
+//              EditJournal journal(document, *left.journal, replay, options), which goes on
+//              in the same file; on no, set_journal_aside(path).
 //     Refused: show left.message (the journal was kept aside).
-//   Then:
+//   Otherwise:
 //     EditJournal journal(document, journal_path(folder, media.path), media, options);
 //   From there on it needs no calls: edits, undo and redo are appended as they happen; GT Load,
 //   Media Crop and any other new history restart it with the new content as its base. A save
@@ -57,6 +61,12 @@ class EditJournal : public DocumentListener {
     // Starts at once: replaces any file at `file` with the document's current content.
     EditJournal(AnnotationDocument& document, std::filesystem::path file, MediaIdentity media,
                 EditJournalOptions options = {});
+    // Goes on with the journal `replayed` that replay_journal put into `document` (`replay`
+    // is what it said, and ok): later records are appended to that file after its records in
+    // effect, so that across any number of crashes it holds the whole session, with the times
+    // of its edits and the history they make.
+    EditJournal(AnnotationDocument& document, const ParsedJournal& replayed,
+                const JournalReplay& replay, EditJournalOptions options = {});
     // Stops following the document; what was handed over is written and synced. The file stays
     // (the program may close with unsaved work the user chose to keep).
     ~EditJournal() override;
