@@ -8,6 +8,7 @@
 
 #include "app/workspace.h"
 #include "journal/journal_location.h"
+#include "journal/journal_lock.h"
 #include "journal/journal_replay.h"
 #include "journal/left_journal.h"
 #include "journal/media_identity.h"
@@ -108,6 +109,19 @@ void open_media_journal(Workspace& ws) {
         message_box(ws, "Edits cannot be kept for crash recovery (%s).", error.c_str());
         return;
     }
+    const fs::path file = journal_path(*folder, media->path);
+    auto lock = std::make_unique<JournalLock>(file);
+    if (lock->state() == JournalLock::State::HeldElsewhere) {
+        message_box(ws,
+                    "Another Velmora has this media open: the edits made here are not kept for "
+                    "crash recovery.");
+        return;
+    }
+    if (!lock->held()) {
+        message_box(ws, "Edits cannot be kept for crash recovery (%s).", lock->error().c_str());
+        return;
+    }
+    ws.journal_lock = std::move(lock);
     const LeftJournal left = find_left_journal(*folder, *media);
     EditJournalOptions options = journal_options(ws);
     if (left.state == LeftJournal::State::Refused) message_box(ws, "%s", left.message.c_str());
@@ -115,14 +129,15 @@ void open_media_journal(Workspace& ws) {
         ws.journal = offer_recovery(ws, *left.journal, options);
         if (ws.journal) return;
     }
-    ws.journal = std::make_unique<EditJournal>(ws.document, journal_path(*folder, media->path),
-                                               *media, std::move(options));
+    ws.journal = std::make_unique<EditJournal>(ws.document, file, *media, std::move(options));
 }
 
 void close_media_journal(Workspace& ws) {
-    if (!ws.journal) return;
-    ws.journal->remove();
-    ws.journal.reset();  // joins its writer: the file is gone once this returns
+    if (ws.journal) {
+        ws.journal->remove();
+        ws.journal.reset();  // joins its writer: the file is gone once this returns
+    }
+    ws.journal_lock.reset();
 }
 
 }  // namespace velmora

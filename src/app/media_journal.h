@@ -12,7 +12,8 @@ struct Workspace;
 // At the end of a successful open, after the automatic GT load, with the view worker stopped:
 // when the media has a journal left behind, asks whether to restore the work it holds and
 // does so (or keeps the journal aside), then starts the media's journal, which holds the
-// restored work as well.
+// restored work as well. Media another program (or workspace) has open gets no journal here:
+// that one's journal is left alone, and the user is told.
 void open_media_journal(Workspace& ws);
 
 // Before the media closes (other media are opened, the program exits), with the view worker

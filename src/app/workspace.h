@@ -6,6 +6,7 @@
 #include "gt/gt_file_state.h"
 #include "gt/gt_io.h"
 #include "journal/edit_journal.h"
+#include "journal/journal_lock.h"
 #include "tracking/tracker_pool.h"
 #include "view/view_session.h"
 
@@ -37,7 +38,10 @@ struct Workspace : ViewSession {
 
     TrackerPool trackers;
 
-    // The crash-recovery journal of the open media; none without media or journal folder.
+    // Keeps other programs off the journal of the open media while `journal` writes it.
+    std::unique_ptr<JournalLock> journal_lock;
+    // The crash-recovery journal of the open media; none without media or journal folder, or
+    // when another program has this media's journal.
     std::unique_ptr<EditJournal> journal;
     // How the journals of opened media write and stamp their records (the defaults unless a
     // test fails the disk or fixes the clock); their problems go to `notices`.

@@ -118,6 +118,38 @@ TEST_F(JournalLifetimeTest, TheJournalGoesOnceTheWorkIsSavedOrDropped) {
     }
 }
 
+// A second program on media the first has open is told that its edits are not kept, and
+// neither takes nor touches the first one's journal.
+TEST_F(JournalLifetimeTest, ASecondProgramOnTheSameMediaLeavesTheFirstOnesJournalAlone) {
+    auto first = start_run();
+    open_clip(*first);
+    add_box(*first, 2, {10, 10, 30, 20});
+    {
+        auto second = start_run();
+        open_clip(*second);
+        EXPECT_TRUE(second->platform.questions.empty());
+        EXPECT_EQ(second->platform.messages,
+                  std::vector<std::string>{"Another Velmora has this media open: the edits made "
+                                           "here are not kept for crash recovery."});
+        EXPECT_FALSE(second->ws.journal);
+        add_box(*second, 3, {5, 5, 10, 10});
+        EXPECT_EQ(second->ws.document.sequence()[3].count(), 1);
+        second->platform.ok_cancel_answers.push_back(true);  // its changes are dropped
+        EXPECT_EQ(run_panel_command(second->ws, kExit), AfterCommand::ClosePanel);
+    }
+    flush_journal(*first);
+    const JournalRead read = read_journal(journal_of(clip));
+    ASSERT_TRUE(read.journal) << read.error;
+    EXPECT_EQ(read.journal->summary.edit_records, 1);
+
+    first.reset();  // dies
+    auto next = start_run();
+    open_clip(*next, true);
+    EXPECT_EQ(next->platform.questions.size(), 1u);
+    EXPECT_TRUE(next->platform.messages.empty()) << next->platform.last_message();
+    EXPECT_EQ(boxes(next->ws), (std::vector<testing::PlacedBox>{{2, "car", -1, {10, 10, 30, 20}}}));
+}
+
 // Every kind of media has its journal, named by the file or folder it was opened from.
 TEST_F(JournalLifetimeTest, EveryKindOfMediaGetsItsWorkBack) {
     fs::create_directories(dir.file("images"));

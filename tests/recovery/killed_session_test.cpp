@@ -267,6 +267,27 @@ TEST_F(KilledSessionTest, KilledAgainAfterARestoreNothingIsLost) {
     expect_recent(second, reopened.digest);
 }
 
+// While the child lives, a second program on its video leaves its journal alone; once it is
+// killed, its lock goes with it and the next program gets the work back.
+TEST_F(KilledSessionTest, WhileItLivesItsJournalIsItsOwnAndWhenKilledItIsOffered) {
+    const std::string video = make_video(30);
+    CrashChild child({"drag", video}, state_home_);
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.read_until([](const CrashReport& r) { return r.kind == "drag"; }));
+    const Reopened meanwhile = reopen(video);
+    EXPECT_TRUE(meanwhile.questions.empty());
+    ASSERT_EQ(meanwhile.messages.size(), 1u);
+    EXPECT_EQ(meanwhile.messages.front(),
+              "Another Velmora has this media open: the edits made here are not kept for crash "
+              "recovery.");
+    child.kill();
+
+    const Reopened reopened = reopen(video);
+    EXPECT_EQ(reopened.questions.size(), 1u);
+    EXPECT_TRUE(reopened.messages.empty()) << reopened.messages.front();
+    EXPECT_EQ(reopened.boxes, 3);
+}
+
 TEST_F(KilledSessionTest, KilledInTheMiddleOfADragTheLastCompletedEditComesBack) {
     const std::string video = make_video(30);
     CrashChild child({"drag", video}, state_home_);
