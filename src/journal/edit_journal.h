@@ -33,6 +33,8 @@ struct EditJournalOptions {
 // `media` from identify_media():
 //
 //   On opening media, before the journal of this opening exists:
+//     JournalLock lock(journal_path(folder, media.path)); unless held(), another program has
+//     the journal: leave it alone. Keep the lock as long as the journal below.
 //     LeftJournal left = find_left_journal(folder, media);
 //     Found:   ask "Recover <describe_journal(left.journal->summary)>?"; on yes,
 //              replay = replay_journal(*left.journal, document), and when it is ok
