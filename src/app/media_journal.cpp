@@ -96,6 +96,24 @@ std::unique_ptr<EditJournal> offer_recovery(Workspace& ws, const ParsedJournal& 
     return std::make_unique<EditJournal>(ws.document, left, replay, options);
 }
 
+// Takes the lock of the journal `file` for the workspace; false, after saying why, when another
+// program has it or it cannot be taken.
+bool take_journal_lock(Workspace& ws, const fs::path& file) {
+    auto lock = std::make_unique<JournalLock>(file);
+    if (lock->state() == JournalLock::State::HeldElsewhere) {
+        message_box(ws,
+                    "Another Velmora has this media open: the edits made here are not kept for "
+                    "crash recovery.");
+        return false;
+    }
+    if (!lock->held()) {
+        message_box(ws, "Edits cannot be kept for crash recovery (%s).", lock->error().c_str());
+        return false;
+    }
+    ws.journal_lock = std::move(lock);
+    return true;
+}
+
 }  // namespace
 
 void open_media_journal(Workspace& ws) {
@@ -110,18 +128,7 @@ void open_media_journal(Workspace& ws) {
         return;
     }
     const fs::path file = journal_path(*folder, media->path);
-    auto lock = std::make_unique<JournalLock>(file);
-    if (lock->state() == JournalLock::State::HeldElsewhere) {
-        message_box(ws,
-                    "Another Velmora has this media open: the edits made here are not kept for "
-                    "crash recovery.");
-        return;
-    }
-    if (!lock->held()) {
-        message_box(ws, "Edits cannot be kept for crash recovery (%s).", lock->error().c_str());
-        return;
-    }
-    ws.journal_lock = std::move(lock);
+    if (!take_journal_lock(ws, file)) return;
     const LeftJournal left = find_left_journal(*folder, *media);
     EditJournalOptions options = journal_options(ws);
     if (left.state == LeftJournal::State::Refused) message_box(ws, "%s", left.message.c_str());
