@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/platform.h"
@@ -38,11 +39,13 @@ class HeadlessImageWindow : public ImageWindow {
 };
 
 // The platform of a benchmark run: the open pickers answer `media_path`, the save picker
-// `save_path` (cancelled when empty), messages go to the error stream, nobody holds a key.
+// `save_path` (cancelled when empty), messages go to the error stream, the keys of `held_keys`
+// are held (set before the view worker runs).
 class HeadlessPlatform : public Platform {
   public:
     std::string media_path;
     std::string save_path;
+    std::set<int> held_keys;
     HeadlessImageWindow window;
 
     void message_box(const std::string& text) override;
@@ -62,7 +65,7 @@ class HeadlessPlatform : public Platform {
     bool run_label_id_editor(LabelIdValues&) override { return false; }
     void set_wait_cursor(bool) override {}
     std::unique_ptr<Progress> begin_progress(const std::string&, long long, bool) override;
-    bool is_key_held(int) const override { return false; }
+    bool is_key_held(int key_code) const override { return held_keys.count(key_code) != 0; }
     void serve_pending_ui_work() override {}
     ImageWindow& image_window() override { return window; }
     void set_panel_topmost(bool) override {}

@@ -21,6 +21,7 @@
 #include <opencv2/core/utility.hpp>
 
 #include "annotation/document_edit.h"
+#include "app/exit_sequence.h"
 #include "app/media_open.h"
 #include "app/workspace.h"
 #include "support/headless_platform.h"
@@ -73,6 +74,12 @@ class Session {
         for (std::size_t i = 0; i < boxes.size(); ++i)
             reload.sequence()[0].append_new(static_cast<int>(i), 0, -1, boxes[i], "object");
     }
+    // Ends as the program does when the user exits and drops the passes: the journal of the
+    // video goes with it, and the next session finds no work left behind to restore. (The
+    // sessions of one round share the video; the first of them keeps its journal.)
+    ~Session() { velmora::run_exit_sequence(ws_, velmora::ExitTrigger::ExitButton); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // One pass; milliseconds.
     double pass() {

@@ -1,5 +1,6 @@
 #include "app/exit_sequence.h"
 
+#include "app/media_journal.h"
 #include "app/workspace.h"
 #include "platform/control_id.h"
 
@@ -22,6 +23,7 @@ bool run_exit_sequence(Workspace& ws, ExitTrigger trigger) {
         }
     }
     ws.worker.stop_worker();
+    close_media_journal(ws);
     ws.trackers.clear(ws.worker.view_lock());
     window.destroy();
     return true;

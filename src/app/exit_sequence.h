@@ -11,7 +11,7 @@ enum class ExitTrigger {
 
 // Runs the exit sequence; true when the panel is to close. Escape on a maximized image window
 // only restores it, and unsaved changes are confirmed first. Before closing, the view worker
-// is stopped, every tracker deleted and the image window destroyed.
+// is stopped, the edit journal removed, every tracker deleted and the image window destroyed.
 bool run_exit_sequence(Workspace& ws, ExitTrigger trigger);
 
 }  // namespace velmora

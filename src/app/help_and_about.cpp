@@ -25,6 +25,7 @@ std::string help_text() {
            "Ctrl+'s': save gt\n"
            "Ctrl+'z': undo the last edit; Ctrl+'y' or Ctrl+Shift+'z': redo\n"
            "*GT Load, opening media and Media Crop start a new history: they cannot be undone\n"
+           "*Edits not yet saved survive a crash: open the same media again to restore them\n"
            "\n"
            "Project page: README.md in the Velmora source folder";
 }

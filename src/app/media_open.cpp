@@ -4,6 +4,7 @@
 
 #include "annotation/document_edit.h"
 #include "app/discard_question.h"
+#include "app/media_journal.h"
 #include "app/reset_workspace.h"
 #include "app/workspace.h"
 #include "gtcmd/gt_load.h"
@@ -129,6 +130,7 @@ void finish_open(Workspace& ws) {
     ws.panel.set_slider_page(kFrameSlider, ws.config.pg_step_size);
     ws.panel.set_focus(kFrameSlider);
     if (!ws.config.auto_gt_load || !auto_load_gt(ws)) show_image(ws, ws.media.current_image);
+    open_media_journal(ws);
     ws.worker.start_worker();
 }
 

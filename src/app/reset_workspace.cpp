@@ -1,6 +1,7 @@
 #include "app/reset_workspace.h"
 
 #include "annotation/document_edit.h"
+#include "app/media_journal.h"
 #include "app/workspace.h"
 #include "platform/control_id.h"
 
@@ -18,6 +19,9 @@ void reset_interaction(Workspace& ws) {
 }
 
 void reset_workspace(Workspace& ws) {
+    // Before the ground truth goes: the journal would otherwise take the empty document as the
+    // work to keep.
+    close_media_journal(ws);
     reset_interaction(ws);
 
     MediaSession& media = ws.media;

@@ -8,8 +8,9 @@ struct Workspace;
 // position read-outs: the ground truth they referred to is about to be replaced.
 void reset_interaction(Workspace& ws);
 
-// Forgets the media and everything that belongs to it: ground truth, selections, gestures,
-// view, frame range, pending requests and the image window. The view worker must be stopped.
+// Forgets the media and everything that belongs to it: ground truth, its edit journal (removed:
+// the user saved or dropped the work), selections, gestures, view, frame range, pending
+// requests and the image window. The view worker must be stopped.
 void reset_workspace(Workspace& ws);
 
 }  // namespace velmora

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "gt/gt_file_state.h"
 #include "gt/gt_io.h"
+#include "journal/edit_journal.h"
+#include "journal/journal_lock.h"
 #include "tracking/tracker_pool.h"
 #include "view/view_session.h"
 
@@ -17,6 +20,8 @@ namespace velmora {
 //   while the worker is stopped or paused;
 // - `trackers`: the worker under the view lock during a tracking pass; the UI thread only
 //   clears them.
+// - `journal`: made and destroyed on the UI thread with the worker stopped (media_journal.h);
+//   it is told of edits on whichever thread makes them.
 struct Workspace : ViewSession {
     explicit Workspace(Platform& platform);
     // Stops the worker, whose tracking pass uses the pieces below.
@@ -32,6 +37,15 @@ struct Workspace : ViewSession {
     int range_end = -1;
 
     TrackerPool trackers;
+
+    // Keeps other programs off the journal of the open media while `journal` writes it.
+    std::unique_ptr<JournalLock> journal_lock;
+    // The crash-recovery journal of the open media; none without media or journal folder, or
+    // when another program has this media's journal.
+    std::unique_ptr<EditJournal> journal;
+    // How the journals of opened media write and stamp their records (the defaults unless a
+    // test fails the disk or fixes the clock); their problems go to `notices`.
+    EditJournalOptions journal_options;
 };
 
 }  // namespace velmora

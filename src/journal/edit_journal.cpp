@@ -20,6 +20,19 @@ EditJournal::EditJournal(AnnotationDocument& document, std::filesystem::path fil
     document_.add_listener(*this);
 }
 
+EditJournal::EditJournal(AnnotationDocument& document, const ParsedJournal& replayed,
+                         const JournalReplay& replay, EditJournalOptions options)
+    : document_(document),
+      file_(replayed.path),
+      media_{replayed.header.media_path, replayed.header.media_size},
+      clock_(std::move(options.clock)),
+      history_(replay.history),
+      writer_(std::move(options.writer)) {
+    if (!clock_) clock_ = [] { return JournalClock::now(); };
+    writer_.resume(file_, replayed.length);
+    document_.add_listener(*this);
+}
+
 EditJournal::~EditJournal() {
     document_.remove_listener(*this);
 }
@@ -28,22 +41,37 @@ JournalClock::time_point EditJournal::now() const {
     return clock_();
 }
 
-void EditJournal::restart() {
+EditJournal::FileStart EditJournal::encode_start() const {
     JournalHeader header;
     header.media_path = media_.path;
     header.media_size = media_.size;
     header.frame_count = static_cast<std::uint32_t>(document_.sequence().size());
-    std::string base;
-    encode_base_record(base, document_, now());
+    FileStart start;
+    start.header = encode_journal_header(header);
+    encode_base_record(start.base, document_, now());
+    return start;
+}
+
+void EditJournal::restart() {
+    pending_start_.reset();
+    FileStart start = encode_start();
     history_ = JournalHistory();
-    writer_.replace(file_, encode_journal_header(header), std::move(base));
+    writer_.replace(file_, std::move(start.header), std::move(start.base));
+}
+
+void EditJournal::begin_pending_start() {
+    if (!pending_start_) return;
+    writer_.replace(file_, std::move(pending_start_->header), std::move(pending_start_->base));
+    pending_start_.reset();
 }
 
 void EditJournal::remove() {
+    pending_start_.reset();
     writer_.remove();
 }
 
 void EditJournal::set_aside() {
+    pending_start_.reset();
     writer_.rename_to(discarded_journal_path(file_));
 }
 
@@ -52,6 +80,7 @@ void EditJournal::flush() {
 }
 
 void EditJournal::edit_recorded(const AnnotationDocument& document, const EditCommand& command) {
+    begin_pending_start();
     if (!writer_.recording()) return;
     const AutoIdTable* auto_ids = command.changes_auto_ids() ? &document.auto_ids() : nullptr;
     std::vector<int> frames = command.frames();
@@ -63,7 +92,7 @@ void EditJournal::edit_recorded(const AnnotationDocument& document, const EditCo
 
 void EditJournal::history_stepped(const AnnotationDocument&, const EditCommand& command,
                                   HistoryStep step) {
-    if (!writer_.recording()) return;
+    if (!recording()) return;
     const bool undo = step == HistoryStep::Undo;
     // A step over an edit from before the base (the journal restarted at a save) has no edit in
     // the journal to step over: the state it leads to becomes the new base.
@@ -71,6 +100,8 @@ void EditJournal::history_stepped(const AnnotationDocument&, const EditCommand& 
         restart();
         return;
     }
+    begin_pending_start();
+    if (!writer_.recording()) return;
     encode_step_record(record_, step, command.frame(), now());
     if (writer_.append(record_)) {
         if (undo) {
@@ -85,9 +116,13 @@ void EditJournal::history_started(const AnnotationDocument&) {
     restart();
 }
 
+// Encoded now, while the document holds the content as saved; written only once it changes.
 void EditJournal::saved(const AnnotationDocument&) {
-    restart();
+    FileStart start = encode_start();
+    history_ = JournalHistory();
+    writer_.remove();
     writer_.remove_file(discarded_journal_path(file_));
+    pending_start_ = std::move(start);
 }
 
 }  // namespace velmora

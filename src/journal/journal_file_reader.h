@@ -42,6 +42,9 @@ class JournalFileReader {
     // The next record; none at the end of the file, or at a record that is cut short, longer
     // than the file or damaged, which ends the journal in effect.
     std::optional<Record> next();
+    // Where the file stands after the header or the last record next() returned: the end of
+    // the part read so far.
+    std::uint64_t offset() const { return file_offset_; }
 
   private:
     // Makes `count` bytes from the cursor available in the buffer; false at the end of the file.

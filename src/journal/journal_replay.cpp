@@ -130,6 +130,7 @@ JournalReplay replay_journal(const ParsedJournal& journal, AnnotationDocument& d
         }
     }
     result.ok = true;
+    result.history = std::move(history);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "annotation/annotation_document.h"
+#include "journal/journal_history.h"
 #include "journal/parsed_journal.h"
 
 namespace velmora {
@@ -13,6 +14,9 @@ struct JournalReplay {
     // Edit records replayed as edits, and undo / redo records replayed as steps.
     int edits = 0;
     int steps = 0;
+    // The shape of the history the replay built above the base, for a journal that goes on
+    // from the replayed one.
+    JournalHistory history;
 };
 
 // Puts what `journal` holds into `document`, whose media the journal must belong to: the base

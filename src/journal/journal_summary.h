@@ -27,6 +27,14 @@ struct JournalSummary {
     }
 };
 
+// The parts of a description, for a question to put them in: the edit records, and the local
+// time ("14:05") of the latest, or of the base when there is none.
+struct JournalDescription {
+    int edits = 0;
+    std::string last_time;
+};
+JournalDescription journal_description(const JournalSummary& summary);
+
 // "12 edits, last at 14:05" in local time ("1 edit, ..."); "no edits" without edit records.
 std::string describe_journal(const JournalSummary& summary);
 

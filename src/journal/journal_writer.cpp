@@ -72,6 +72,17 @@ void JournalWriter::replace(std::filesystem::path path, std::string header, std:
     queue(std::move(job));
 }
 
+void JournalWriter::resume(std::filesystem::path path, std::uint64_t length) {
+    std::unique_lock lock(mutex_);
+    ++generation_;
+    recording_ = true;
+    Job job;
+    job.kind = JobKind::Resume;
+    job.path = std::move(path);
+    job.length = length;
+    queue(std::move(job));
+}
+
 bool JournalWriter::append(std::string& record) {
     std::unique_lock lock(mutex_);
     if (!recording_) return false;
@@ -252,6 +263,17 @@ void JournalWriter::process(Job& job) {
                 fail(job.generation, error_text(errno));
             } else if (!write_all(job.header, reason) || !write_all(job.bytes, reason)) {
                 fail(job.generation, reason);
+            }
+            break;
+        case JobKind::Resume:
+            fd_.reset();
+            unsynced_ = false;
+            path_ = job.path;
+            file_generation_ = job.generation;
+            fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CLOEXEC));
+            if (!fd_.valid() || ::ftruncate(fd_.get(), static_cast<off_t>(job.length)) != 0 ||
+                ::lseek(fd_.get(), 0, SEEK_END) < 0) {
+                fail(job.generation, error_text(errno));
             }
             break;
         case JobKind::Append:

@@ -54,6 +54,10 @@ class JournalWriter {
     // Replaces whatever is at `path` with a file holding `header` and the record `base`, to
     // which later records are appended; recording starts again after a failure.
     void replace(std::filesystem::path path, std::string header, std::string base);
+    // Goes on with the journal at `path`: later records are appended after its first `length`
+    // bytes, and what follows them (a record cut short) is cut off. Recording starts again
+    // after a failure.
+    void resume(std::filesystem::path path, std::uint64_t length);
     // Appends the record `record` holds, leaving in its place a string to encode the next one
     // over (one the writer is done with, its bytes and room kept, when there is one).
     // False, and nothing queued, when the journal is not recording.
@@ -73,12 +77,13 @@ class JournalWriter {
     std::uint64_t synced_sequence() const;
 
   private:
-    enum class JobKind { Replace, Append, Remove, RenameTo, RemoveFile };
+    enum class JobKind { Replace, Resume, Append, Remove, RenameTo, RemoveFile };
     struct Job {
         JobKind kind = JobKind::Append;
         std::string header;
         std::string bytes;  // a record
         std::filesystem::path path;
+        std::uint64_t length = 0;  // of the file a Resume goes on with
         std::uint64_t sequence = 0;
         std::uint64_t generation = 0;
     };

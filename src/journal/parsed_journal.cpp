@@ -68,12 +68,14 @@ JournalRead read_journal(const std::filesystem::path& path) {
             base = decode_base_record(first->payload, frame_count);
         if (base) {
             journal.has_base = true;
+            journal.length = reader.offset();
             journal.summary.base_time = base->time;
             journal.summary.base_unsaved = base->unsaved;
             JournalHistory history;
             while (const auto record = reader.next()) {
                 if (!take_record(*record, frame_count, history, journal.summary)) break;
                 ++journal.records;
+                journal.length = reader.offset();
             }
             journal.summary.edits_in_effect = static_cast<int>(history.edits_in_effect());
         }

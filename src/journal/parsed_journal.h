@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct ParsedJournal {
     bool has_base = false;
     // Records in effect after the base; those after them were cut short or damaged.
     std::size_t records = 0;
+    // Bytes from the start of the file to the end of the last record in effect (of the base
+    // when there is none): where a journal going on from this one appends.
+    std::uint64_t length = 0;
     JournalSummary summary;
 };
 

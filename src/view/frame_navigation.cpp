@@ -7,6 +7,7 @@
 #include "platform/control_id.h"
 #include "platform/key_codes.h"
 #include "platform/message_box.h"
+#include "platform/pending_notices.h"
 #include "view/frame_drawing.h"
 #include "view/image_window_setup.h"
 #include "view/view_session.h"
@@ -133,6 +134,7 @@ void refresh_history_buttons(ViewSession& ws) {
 }
 
 void refresh_title(ViewSession& ws) {
+    show_pending_notices(ws);
     const int frame = ws.media.current_frame;
     refresh_history_buttons(ws);
     if (!ws.media.open || !ws.document.sequence().contains(frame)) return;

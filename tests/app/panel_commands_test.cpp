@@ -224,6 +224,7 @@ TEST_F(PanelCommandsTest, HelpAndAboutShowTheirBoxes) {
         "Ctrl+'s': save gt",
         "Ctrl+'z': undo the last edit; Ctrl+'y' or Ctrl+Shift+'z': redo",
         "*GT Load, opening media and Media Crop start a new history: they cannot be undone",
+        "*Edits not yet saved survive a crash: open the same media again to restore them",
         "",
     };
     ASSERT_EQ(lines.size(), expected.size() + 1);

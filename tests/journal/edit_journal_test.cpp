@@ -98,22 +98,61 @@ TEST_F(EditJournalTest, ANewHistoryStartsTheJournalAgainFromItsContent) {
     testing::expect_same_content(document_, replayed);
 }
 
-TEST_F(EditJournalTest, ASaveLeavesNothingToRecoverAndRemovesTheJournalKeptAside) {
+// A program that dies after a save must leave nothing behind; the journal comes back, from the
+// content as saved, with the next change.
+TEST_F(EditJournalTest, ASaveRemovesTheJournalAndTheNextChangeStartsItFromTheSavedContent) {
     const fs::path discarded = discarded_journal_path(file_);
     testing::write_bytes(discarded, "an older session");
     EditJournal journal(document_, file_, kMedia);
     testing::add_box(document_, 3, 5);
     document_.mark_saved();
     journal.flush();
+    EXPECT_FALSE(fs::exists(file_));
     EXPECT_FALSE(fs::exists(discarded));
-    const JournalRead read = read_journal(file_);
-    ASSERT_TRUE(read.journal);
-    EXPECT_EQ(read.journal->records, 0u);
-    EXPECT_FALSE(read.journal->summary.has_changes());
+    EXPECT_TRUE(journal.recording());
+    document_.mark_saved();  // saving again with nothing changed leaves it gone
+    journal.flush();
+    EXPECT_FALSE(fs::exists(file_));
 
+    AnnotationDocument saved;
+    testing::load_blank(saved, kFrames);
+    {
+        DocumentReload reload(saved);
+        for (int frame = 0; frame < kFrames; ++frame)
+            reload.sequence()[frame] = document_.sequence()[frame];
+        reload.auto_ids() = document_.auto_ids();
+    }
     testing::add_box(document_, 4, 5);
     journal.flush();
-    EXPECT_EQ(records_in(file_), 1u);
+    const JournalRead read = read_journal(file_);
+    ASSERT_TRUE(read.journal) << read.error;
+    EXPECT_EQ(read.journal->records, 1u);
+    EXPECT_FALSE(read.journal->summary.base_unsaved) << "the base is the content as saved";
+    AnnotationDocument replayed;
+    testing::load_blank(replayed, kFrames);
+    ASSERT_TRUE(replay_journal(*read.journal, replayed).ok);
+    testing::expect_same_content(document_, replayed);
+    replayed.undo();
+    testing::expect_same_content(saved, replayed);
+}
+
+// The first change after a save may be a step back over the saved edit: the journal starts
+// from the state it leads to, which no file holds.
+TEST_F(EditJournalTest, AnUndoRightAfterASaveStartsTheJournalFromWhereItLeads) {
+    EditJournal journal(document_, file_, kMedia);
+    testing::add_box(document_, 3, 5);
+    document_.mark_saved();
+    document_.undo();
+    journal.flush();
+    const JournalRead read = read_journal(file_);
+    ASSERT_TRUE(read.journal) << read.error;
+    EXPECT_EQ(read.journal->records, 0u);
+    EXPECT_TRUE(read.journal->summary.base_unsaved);
+    AnnotationDocument replayed;
+    testing::load_blank(replayed, kFrames);
+    ASSERT_TRUE(replay_journal(*read.journal, replayed).ok);
+    testing::expect_same_content(document_, replayed);
+    EXPECT_TRUE(replayed.sequence()[3].empty());
 }
 
 TEST_F(EditJournalTest, SetAsideAndRemoveStopItUntilItIsRestarted) {
@@ -137,6 +176,15 @@ TEST_F(EditJournalTest, SetAsideAndRemoveStopItUntilItIsRestarted) {
     journal.flush();
     EXPECT_FALSE(fs::exists(file_));
     EXPECT_EQ(testing::file_names(dir_.path()), std::vector<std::string>{"clip.journal.discarded"});
+
+    // A save starts it again, and removing it drops the start the save put off.
+    document_.mark_saved();
+    EXPECT_TRUE(journal.recording());
+    journal.remove();
+    EXPECT_FALSE(journal.recording());
+    testing::add_box(document_, 5, 60);
+    journal.flush();
+    EXPECT_TRUE(testing::file_names(dir_.path()).empty());
 }
 
 TEST_F(EditJournalTest, AFullDiskIsReportedOnceAndTheDocumentGoesOn) {

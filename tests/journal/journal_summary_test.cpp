@@ -76,6 +76,9 @@ TEST(JournalSummaryTest, CountsTheRecordsAndKeepsTheTimeOfTheLastEdit) {
     EXPECT_FALSE(summary.base_unsaved);
     EXPECT_TRUE(summary.has_changes());
     EXPECT_EQ(describe_journal(summary), "3 edits, last at 14:17");
+    const JournalDescription parts = journal_description(summary);
+    EXPECT_EQ(parts.edits, 3);
+    EXPECT_EQ(parts.last_time, "14:17");
 }
 
 TEST(JournalSummaryTest, DescribesOneEditAndNone) {
@@ -86,9 +89,15 @@ TEST(JournalSummaryTest, DescribesOneEditAndNone) {
     summary.edit_records = 1;
     summary.last_edit_time = kStart + minutes(55);
     EXPECT_EQ(describe_journal(summary), "1 edit, last at 15:00");
+    EXPECT_EQ(journal_description(summary).last_time, "15:00");
     summary.edit_records = 0;
+    summary.last_edit_time.reset();
+    summary.base_time = kStart + minutes(70);
     summary.base_unsaved = true;
     EXPECT_TRUE(summary.has_changes()) << "a base no file holds is work to recover";
+    const JournalDescription parts = journal_description(summary);
+    EXPECT_EQ(parts.edits, 0);
+    EXPECT_EQ(parts.last_time, "15:15") << "without edits, the time of the base";
 }
 
 }  // namespace
