@@ -14,6 +14,7 @@
 #include "journal/media_identity.h"
 #include "platform/message_box.h"
 #include "platform/modal_picker.h"
+#include "range/media_crop.h"
 #include "view/frame_drawing.h"
 #include "view/frame_navigation.h"
 
@@ -45,6 +46,9 @@ EditJournalOptions journal_options(Workspace& ws) {
     options.writer.on_problem = [&notices = ws.notices](const std::string& message) {
         notices.post(message);
     };
+    options.first_frame = [&media = ws.media] {
+        return static_cast<std::uint32_t>(media.crop_offset);
+    };
     return options;
 }
 
@@ -67,15 +71,25 @@ void show_restored_work(Workspace& ws) {
     draw_frame(ws, ws.media.current_frame, false);
 }
 
+// The frames of the opened media the journal's annotation covers: all of them, or the range a
+// Media Crop had kept; none when it does not fit in the media.
+std::optional<KeptRange> journalled_range(const Workspace& ws, const JournalHeader& header) {
+    const std::uint64_t frames = static_cast<std::uint64_t>(ws.media.frame_count);
+    const std::uint64_t end = std::uint64_t{header.first_frame} + header.frame_count;
+    if (header.frame_count == 0 || end > frames) return std::nullopt;
+    return KeptRange{static_cast<int>(header.first_frame), static_cast<int>(end - 1)};
+}
+
 // Offers the work `left` holds; the journal that goes on from it when the user took it back.
+// Work done after a Media Crop comes back on the same frames: the media is cropped again.
 std::unique_ptr<EditJournal> offer_recovery(Workspace& ws, const ParsedJournal& left,
                                             const EditJournalOptions& options) {
-    const int frames = ws.document.sequence().size();
-    if (left.header.frame_count != static_cast<std::uint32_t>(frames)) {
+    const std::optional<KeptRange> range = journalled_range(ws, left.header);
+    if (!range) {
         refuse(ws, left.path,
                "The edit journal of " + left.header.media_path + " was written for " +
                    std::to_string(left.header.frame_count) + " frames; the media has " +
-                   std::to_string(frames));
+                   std::to_string(ws.media.frame_count));
         return nullptr;
     }
     if (!ask_modally(ws, recovery_question(left.summary))) {
@@ -84,6 +98,11 @@ std::unique_ptr<EditJournal> offer_recovery(Workspace& ws, const ParsedJournal& 
             message_box(ws, "The edit journal %s could not be kept aside (%s).", left.path.c_str(),
                         error.c_str());
         }
+        return nullptr;
+    }
+    const bool cropped = range->first > 0 || range->last < ws.media.frame_count - 1;
+    if (cropped && !crop_media_to(ws, *range)) {
+        refuse(ws, left.path, "The media could not be cropped as the edit journal was");
         return nullptr;
     }
     const JournalReplay replay = replay_journal(left, ws.document);

@@ -14,6 +14,7 @@ EditJournal::EditJournal(AnnotationDocument& document, std::filesystem::path fil
       file_(std::move(file)),
       media_(std::move(media)),
       clock_(std::move(options.clock)),
+      first_frame_(std::move(options.first_frame)),
       writer_(std::move(options.writer)) {
     if (!clock_) clock_ = [] { return JournalClock::now(); };
     restart();
@@ -26,6 +27,7 @@ EditJournal::EditJournal(AnnotationDocument& document, const ParsedJournal& repl
       file_(replayed.path),
       media_{replayed.header.media_path, replayed.header.media_size},
       clock_(std::move(options.clock)),
+      first_frame_(std::move(options.first_frame)),
       history_(replay.history),
       writer_(std::move(options.writer)) {
     if (!clock_) clock_ = [] { return JournalClock::now(); };
@@ -46,6 +48,7 @@ EditJournal::FileStart EditJournal::encode_start() const {
     header.media_path = media_.path;
     header.media_size = media_.size;
     header.frame_count = static_cast<std::uint32_t>(document_.sequence().size());
+    header.first_frame = first_frame_ ? first_frame_() : 0;
     FileStart start;
     start.header = encode_journal_header(header);
     encode_base_record(start.base, document_, now());

@@ -21,6 +21,9 @@ struct EditJournalOptions {
     JournalWriterOptions writer;
     // The wall clock records are stamped with; JournalClock::now unless set.
     std::function<JournalClock::time_point()> clock;
+    // The media frame the annotation's first frame is, asked each time the journal starts
+    // again (after Media Crop, the frames cropped from the start); 0 unless set.
+    std::function<std::uint32_t()> first_frame;
 };
 
 // Keeps a crash-recovery journal of an annotation document: a file holding the content its
@@ -116,6 +119,7 @@ class EditJournal : public DocumentListener {
     std::filesystem::path file_;
     MediaIdentity media_;
     std::function<JournalClock::time_point()> clock_;
+    std::function<std::uint32_t()> first_frame_;
     // The history a replay of the file would have, which is the document's own from the base
     // on: undo and redo records are written only where the replay can step; a step back past
     // the base (after a save) restarts the journal from the state it leads to.

@@ -11,8 +11,8 @@ namespace {
 
 // Magic, version and path length: what must be read to know how long the header is.
 constexpr std::size_t kFixedPrefix = kJournalMagic.size() + 4 + 4;
-// Media size, frame count and check after the path.
-constexpr std::size_t kFixedSuffix = 8 + 4 + 4;
+// Media size, frame count, first frame and check after the path.
+constexpr std::size_t kFixedSuffix = 8 + 4 + 4 + 4;
 
 }  // namespace
 
@@ -24,6 +24,7 @@ std::string encode_journal_header(const JournalHeader& header) {
     writer.string(header.media_path);
     writer.u64(header.media_size);
     writer.u32(header.frame_count);
+    writer.u32(header.first_frame);
     writer.finish();
     writer.u32(crc32(std::string_view(out).substr(kJournalMagic.size())));
     writer.finish();
@@ -66,6 +67,7 @@ DecodedHeader decode_journal_header(std::string_view bytes) {
     header.media_path = std::string(reader.bytes(path_length));
     header.media_size = reader.u64();
     header.frame_count = reader.u32();
+    header.first_frame = reader.u32();
     const std::uint32_t check = reader.u32();
     const std::string_view checked =
         bytes.substr(kJournalMagic.size(), length - kJournalMagic.size() - 4);

@@ -7,12 +7,14 @@
 
 namespace velmora {
 
-// What a journal file says it belongs to: the media (absolute path and size in bytes) and the
-// number of frames its annotation has.
+// What a journal file says it belongs to: the media (absolute path and size in bytes), the
+// number of frames its annotation has and the media frame the first of them is (frames before
+// it were cropped away).
 struct JournalHeader {
     std::string media_path;
     std::uint64_t media_size = 0;
     std::uint32_t frame_count = 0;
+    std::uint32_t first_frame = 0;
     friend bool operator==(const JournalHeader&, const JournalHeader&) = default;
 };
 

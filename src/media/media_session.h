@@ -28,7 +28,8 @@ struct MediaSession {
     int frame_count = 0;
     // Read by the UI thread when pointer events arrive, written by the view worker.
     std::atomic<int> current_frame{0};
-    int crop_offset = 0;  // video frames removed from the start by media crop
+    // Frames removed from the start by media crop; an image folder's names go with them.
+    int crop_offset = 0;
     cv::Mat current_image;
     // The pixels of an earlier video frame, kept so that a later read can fill them instead of
     // allocating, once nothing else (the frame cache, the image window) refers to them.

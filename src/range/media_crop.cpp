@@ -20,11 +20,6 @@ bool crop_allowed(const Workspace& ws) {
            !ws.busy.label_dialog_open && !ws.busy.modal_open && !ws.busy.displaying;
 }
 
-struct KeptRange {
-    int first = 0;
-    int last = 0;
-};
-
 // The frames the marked range keeps; none when neither end is marked or the end lies before
 // the begin, which is reported.
 std::optional<KeptRange> kept_range(Workspace& ws) {
@@ -43,14 +38,13 @@ bool narrow_media(Workspace& ws, const KeptRange& range) {
         !ws.document.sequence().valid_range(range.first, range.last)) {
         return false;
     }
-    {
-        // The edits of the history name frames by numbers that now name others.
-        DocumentReload reload(ws.document);
-        reload.sequence().keep_range(range.first, range.last);
-    }
-    if (media.kind == MediaKind::Video) {
-        media.crop_offset += range.first;
-    } else {
+    // The edits of the history name frames by numbers that now name others. The media is
+    // narrowed before the new history starts, so that what follows it (the edit journal)
+    // sees where the frames begin.
+    DocumentReload reload(ws.document);
+    reload.sequence().keep_range(range.first, range.last);
+    media.crop_offset += range.first;
+    if (media.kind != MediaKind::Video) {
         media.image_names.erase(media.image_names.begin() + range.last + 1,
                                 media.image_names.end());
         media.image_names.erase(media.image_names.begin(), media.image_names.begin() + range.first);
@@ -87,24 +81,26 @@ void show_cropped_media(Workspace& ws) {
     refresh_title(ws);
 }
 
-void apply_crop(Workspace& ws, const KeptRange& range) {
+}  // namespace
+
+bool crop_media_to(Workspace& ws, const KeptRange& range) {
     ws.platform.set_wait_cursor(true);
+    bool narrowed = false;
     {
         ws.busy.busy_gt = true;
         const WorkerPause pause(ws.worker);
-        const bool narrowed = narrow_media(ws, range);
+        narrowed = narrow_media(ws, range);
         if (narrowed) forget_frame_numbers(ws);
         ws.busy.busy_gt = false;
         if (narrowed) show_cropped_media(ws);
     }
     ws.platform.set_wait_cursor(false);
+    return narrowed;
 }
-
-}  // namespace
 
 void crop_media(Workspace& ws) {
     const std::optional<KeptRange> range = crop_allowed(ws) ? kept_range(ws) : std::nullopt;
-    if (range) apply_crop(ws, *range);
+    if (range) crop_media_to(ws, *range);
     ws.panel.set_focus(kFrameSlider);
 }
 

@@ -10,4 +10,14 @@ struct Workspace;
 // else works on the media or the ground truth.
 void crop_media(Workspace& ws);
 
+// Frames `first` to `last` of the media as it is now, both kept.
+struct KeptRange {
+    int first = 0;
+    int last = 0;
+};
+
+// Narrows the media to `range` as Media Crop does, without asking; false, and nothing
+// changes, for a range outside the media.
+bool crop_media_to(Workspace& ws, const KeptRange& range);
+
 }  // namespace velmora

@@ -164,6 +164,7 @@ TEST(JournalHeaderTest, RoundTripsAndSaysWhyBytesAreNoHeader) {
     header.media_path = "/data/clips/vtest.avi";
     header.media_size = 0x1234567890ull;
     header.frame_count = 795;
+    header.first_frame = 0x0102;
     const std::string bytes = encode_journal_header(header) + "VREC...";
     const DecodedHeader decoded = decode_journal_header(bytes);
     ASSERT_TRUE(decoded.header);

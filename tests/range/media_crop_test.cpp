@@ -143,7 +143,7 @@ TEST_F(MediaCropTest, AnImageFolderLosesTheImagesOutsideTheRange) {
     mark_range(2, 3);
     run(kMediaCrop);
     EXPECT_EQ(ws.media.image_names, (std::vector<std::string>{"2.png", "3.png"}));
-    EXPECT_EQ(ws.media.crop_offset, 0);
+    EXPECT_EQ(ws.media.crop_offset, 2);  // the images before the range, gone from the names
     ASSERT_EQ(ws.document.sequence().size(), 2);
     EXPECT_EQ(ws.document.sequence()[1].box(0).id, 7);
     EXPECT_EQ(platform.window.title(), "shots/2.png");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 
 #include "app/panel_commands.h"
 #include "journal/edit_journal.h"
@@ -147,6 +148,58 @@ TEST_F(RecoveryQuestionTest, CancelKeepsTheJournalAsideUntilTheNextSave) {
     flush_journal(*run);
     EXPECT_FALSE(fs::exists(discarded_of(clip)));
     EXPECT_FALSE(fs::exists(journal_of(clip)));
+}
+
+// Work done after Media Crop comes back on the frames it was done on: the media is cropped to
+// the same range again (for a video and for an image folder), and the work goes on in the
+// journal, so that a second crash gives it back too.
+TEST_F(RecoveryQuestionTest, WorkAfterAMediaCropComesBackOnTheCroppedFrames) {
+    const std::string folder = dir.file("images");
+    fs::create_directories(folder);
+    const std::vector<cv::Mat> pictures = testing::moving_scene(kFrames, {48, 40});
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_TRUE(cv::imwrite(folder + "/" + std::to_string(100 + i) + ".png", pictures[i]));
+    struct Case {
+        const char* name;
+        std::function<void(ProgramRun&, std::optional<bool>)> open;
+    };
+    const std::vector<Case> cases = {
+        {"video", [&](ProgramRun& run, std::optional<bool> restore) { open_clip(run, restore); }},
+        {"image folder",
+         [&](ProgramRun& run, std::optional<bool> restore) { open_folder(run, folder, restore); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes left;
+        std::string first_name;
+        {
+            auto run = start_run();
+            c.open(*run, std::nullopt);
+            add_box(*run, 1, {2, 2, 10, 10});  // dropped by the crop
+            run->ws.range_begin = 3;
+            run->ws.range_end = 8;
+            run_panel_command(run->ws, kMediaCrop);
+            ASSERT_EQ(run->ws.media.frame_count, 6);
+            add_box(*run, 2, {4, 6, 20, 16});
+            add_box(*run, 5, {8, 4, 12, 12});
+            left = boxes(run->ws);
+            if (!run->ws.media.image_names.empty()) first_name = run->ws.media.image_names[0];
+        }
+        for (int crash = 0; crash < 2; ++crash) {
+            auto run = start_run();
+            c.open(*run, true);
+            EXPECT_EQ(run->platform.questions.size(), 1u);
+            EXPECT_TRUE(run->platform.messages.empty()) << run->platform.last_message();
+            EXPECT_EQ(run->ws.media.frame_count, 6);
+            EXPECT_EQ(run->ws.media.crop_offset, 3);
+            if (!first_name.empty()) {
+                EXPECT_EQ(run->ws.media.image_names.at(0), first_name);
+            }
+            EXPECT_EQ(boxes(run->ws), left);
+            EXPECT_TRUE(run->ws.document.unsaved());
+        }
+        fs::remove_all(state_folder());
+    }
 }
 
 // The run after a restore keeps the restored work in its own journal: a second crash gives
