@@ -87,4 +87,10 @@ fs::path discarded_journal_path(const fs::path& journal) {
     return discarded;
 }
 
+fs::path staging_path(const fs::path& journal) {
+    fs::path staging = journal;
+    staging += ".new";
+    return staging;
+}
+
 }  // namespace velmora

@@ -25,5 +25,7 @@ std::filesystem::path journal_path(const std::filesystem::path& folder,
                                    const std::string& media_path);
 // Where a discarded journal is kept until the next save: "<journal>.discarded".
 std::filesystem::path discarded_journal_path(const std::filesystem::path& journal);
+// Where a journal that replaces `journal` is written before it takes its place: "<journal>.new".
+std::filesystem::path staging_path(const std::filesystem::path& journal);
 
 }  // namespace velmora

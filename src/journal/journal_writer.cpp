@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "journal/journal_location.h"
 #include "journal/journal_record.h"
 
 namespace velmora {
@@ -31,6 +32,14 @@ std::string cannot_write(const std::string& reason) {
 
 std::string error_text(int error) {
     return std::strerror(error);
+}
+
+// Makes a rename in `folder` last through a power cut; where the folder cannot be synced, the
+// rename stands as well as the file system keeps it.
+void sync_folder(const std::filesystem::path& folder) {
+    const UniqueFd directory(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid()) ::fsync(directory.get());
 }
 
 // Once woken, the writer waits for a lull in the records (or at most the hold time) before it
@@ -253,17 +262,7 @@ void JournalWriter::process(Job& job) {
     std::string reason;
     switch (job.kind) {
         case JobKind::Replace:
-            fd_.reset();
-            unsynced_ = false;
-            path_ = job.path;
-            file_generation_ = job.generation;
-            seal_record(job.bytes.data(), job.bytes.size());
-            fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-            if (!fd_.valid()) {
-                fail(job.generation, error_text(errno));
-            } else if (!write_all(job.header, reason) || !write_all(job.bytes, reason)) {
-                fail(job.generation, reason);
-            }
+            replace_file(job);
             break;
         case JobKind::Resume:
             fd_.reset();
@@ -302,6 +301,40 @@ void JournalWriter::process(Job& job) {
             if (::unlink(job.path.c_str()) != 0) report_file_problem("removed", job.path, errno);
             break;
     }
+}
+
+// The new file is written and synced beside the old one and then put in its place, so that a
+// program or machine dying meanwhile leaves the old journal whole, never a cut one: the old may
+// hold work the new one takes over (a crop keeps the edits of the frames it keeps).
+void JournalWriter::replace_file(Job& job) {
+    fd_.reset();
+    unsynced_ = false;
+    path_ = job.path;
+    file_generation_ = job.generation;
+    seal_record(job.bytes.data(), job.bytes.size());
+    const std::filesystem::path staging = staging_path(path_);
+    fd_ = UniqueFd(::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    std::string reason;
+    if (!fd_.valid()) {
+        fail(job.generation, error_text(errno));
+        return;
+    }
+    if (!write_all(job.header, reason) || !write_all(job.bytes, reason)) {
+        fail(job.generation, reason);
+        ::unlink(staging.c_str());
+        return;
+    }
+    sync();
+    if (!fd_.valid()) {  // the sync failed and said so
+        ::unlink(staging.c_str());
+        return;
+    }
+    if (::rename(staging.c_str(), path_.c_str()) != 0) {
+        fail(job.generation, error_text(errno));
+        ::unlink(staging.c_str());
+        return;
+    }
+    sync_folder(path_.parent_path());
 }
 
 bool JournalWriter::write_all(const std::string& bytes, std::string& reason) {

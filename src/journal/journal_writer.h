@@ -94,6 +94,7 @@ class JournalWriter {
     void gather(std::unique_lock<std::mutex>& lock);
     void process(Job& job);
     void recycle(std::vector<Job>& batch);
+    void replace_file(Job& job);
     bool write_all(const std::string& bytes, std::string& reason);
     void sync();
     // Stops recording for `generation` and tells on_problem, once per generation.

@@ -187,27 +187,6 @@ TEST_F(EditJournalTest, SetAsideAndRemoveStopItUntilItIsRestarted) {
     EXPECT_TRUE(testing::file_names(dir_.path()).empty());
 }
 
-TEST_F(EditJournalTest, AFullDiskIsReportedOnceAndTheDocumentGoesOn) {
-    ASSERT_EQ(::access("/dev/full", W_OK), 0);
-    Problems problems;
-    EditJournalOptions options;
-    options.writer.on_problem = problems.callback();
-    EditJournal journal(document_, "/dev/full", kMedia, options);
-    testing::add_box(document_, 3, 5);
-    testing::add_box(document_, 4, 5);
-    document_.undo();
-    journal.flush();
-    testing::add_box(document_, 5, 5);
-    journal.flush();
-
-    EXPECT_EQ(problems.messages(),
-              std::vector<std::string>{cannot_write("No space left on device")});
-    EXPECT_FALSE(journal.recording());
-    EXPECT_EQ(document_.history_edits(), 2u);
-    EXPECT_EQ(document_.sequence()[5].count(), 1);
-    EXPECT_TRUE(document_.sequence()[4].empty());
-}
-
 // A disk that fails as the test says: with an error number, or once a number of bytes is taken
 // (a disk filling inside a record).
 class FailingDisk {
@@ -237,6 +216,60 @@ class FailingDisk {
     std::atomic<int> error_{0};
     std::atomic<long long> budget_{-1};
 };
+
+TEST_F(EditJournalTest, AFullDiskIsReportedOnceAndTheDocumentGoesOn) {
+    FailingDisk disk;
+    disk.fail_with(ENOSPC);
+    Problems problems;
+    EditJournalOptions options;
+    options.writer.write = disk.write();
+    options.writer.on_problem = problems.callback();
+    EditJournal journal(document_, file_, kMedia, options);
+    testing::add_box(document_, 3, 5);
+    testing::add_box(document_, 4, 5);
+    document_.undo();
+    journal.flush();
+    testing::add_box(document_, 5, 5);
+    journal.flush();
+
+    EXPECT_EQ(problems.messages(),
+              std::vector<std::string>{cannot_write("No space left on device")});
+    EXPECT_FALSE(journal.recording());
+    EXPECT_EQ(document_.history_edits(), 2u);
+    EXPECT_EQ(document_.sequence()[5].count(), 1);
+    EXPECT_TRUE(document_.sequence()[4].empty());
+}
+
+// A journal that starts again (a crop, a load) is written beside the old one and takes its
+// place only once it is whole: when the disk fills while it is written, the old journal and
+// the work it holds stay as they were.
+TEST_F(EditJournalTest, AJournalStartingAgainLeavesTheOldOneWholeUntilItIsWritten) {
+    FailingDisk disk;
+    Problems problems;
+    EditJournalOptions options;
+    options.writer.write = disk.write();
+    options.writer.on_problem = problems.callback();
+    EditJournal journal(document_, file_, kMedia, options);
+    testing::add_box(document_, 1, 5);
+    testing::add_box(document_, 2, 5);
+    journal.flush();
+    const std::string before = testing::file_bytes(file_);
+
+    disk.allow_bytes(40);
+    journal.restart();
+    journal.flush();
+    ASSERT_EQ(problems.messages().size(), 1u);
+    EXPECT_EQ(testing::file_bytes(file_), before);
+    EXPECT_EQ(records_in(file_), 2u);
+    EXPECT_FALSE(fs::exists(staging_path(file_)));
+
+    disk.allow_bytes(-1);
+    journal.restart();
+    journal.flush();
+    EXPECT_TRUE(journal.recording());
+    EXPECT_EQ(records_in(file_), 0u);
+    EXPECT_FALSE(fs::exists(staging_path(file_)));
+}
 
 TEST_F(EditJournalTest, AFailedWriteStopsTheJournalUntilTheNextRestartTriesAgain) {
     for (const int error : {EIO, ENOSPC, EDQUOT}) {
