@@ -2,10 +2,8 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -19,6 +17,7 @@
 #include "journal/journal_replay.h"
 #include "journal/parsed_journal.h"
 #include "journal_test_support.h"
+#include "support/journal_disks.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -53,11 +52,6 @@ class Problems {
     std::vector<std::string> messages_;
     std::vector<std::thread::id> threads_;
 };
-
-std::string cannot_write(const std::string& reason) {
-    return "The edit journal cannot be written (" + reason +
-           "): edits since the last save are only in memory.";
-}
 
 std::size_t records_in(const fs::path& file) {
     const JournalRead read = read_journal(file);
@@ -187,38 +181,8 @@ TEST_F(EditJournalTest, SetAsideAndRemoveStopItUntilItIsRestarted) {
     EXPECT_TRUE(testing::file_names(dir_.path()).empty());
 }
 
-// A disk that fails as the test says: with an error number, or once a number of bytes is taken
-// (a disk filling inside a record).
-class FailingDisk {
-  public:
-    void fail_with(int error) { error_ = error; }
-    void allow_bytes(long long bytes) { budget_ = bytes; }
-    std::function<ssize_t(int, const void*, std::size_t)> write() {
-        return [this](int fd, const void* bytes, std::size_t count) -> ssize_t {
-            if (const int error = error_.load()) {
-                errno = error;
-                return -1;
-            }
-            const long long budget = budget_.load();
-            if (budget >= 0) {
-                if (budget == 0) {
-                    errno = ENOSPC;
-                    return -1;
-                }
-                count = std::min<std::size_t>(count, static_cast<std::size_t>(budget));
-                budget_ = budget - static_cast<long long>(count);
-            }
-            return ::write(fd, bytes, count);
-        };
-    }
-
-  private:
-    std::atomic<int> error_{0};
-    std::atomic<long long> budget_{-1};
-};
-
 TEST_F(EditJournalTest, AFullDiskIsReportedOnceAndTheDocumentGoesOn) {
-    FailingDisk disk;
+    testing::FailingDisk disk;
     disk.fail_with(ENOSPC);
     Problems problems;
     EditJournalOptions options;
@@ -233,7 +197,7 @@ TEST_F(EditJournalTest, AFullDiskIsReportedOnceAndTheDocumentGoesOn) {
     journal.flush();
 
     EXPECT_EQ(problems.messages(),
-              std::vector<std::string>{cannot_write("No space left on device")});
+              std::vector<std::string>{testing::journal_cannot_write("No space left on device")});
     EXPECT_FALSE(journal.recording());
     EXPECT_EQ(document_.history_edits(), 2u);
     EXPECT_EQ(document_.sequence()[5].count(), 1);
@@ -244,7 +208,7 @@ TEST_F(EditJournalTest, AFullDiskIsReportedOnceAndTheDocumentGoesOn) {
 // place only once it is whole: when the disk fills while it is written, the old journal and
 // the work it holds stay as they were.
 TEST_F(EditJournalTest, AJournalStartingAgainLeavesTheOldOneWholeUntilItIsWritten) {
-    FailingDisk disk;
+    testing::FailingDisk disk;
     Problems problems;
     EditJournalOptions options;
     options.writer.write = disk.write();
@@ -275,7 +239,7 @@ TEST_F(EditJournalTest, AFailedWriteStopsTheJournalUntilTheNextRestartTriesAgain
     for (const int error : {EIO, ENOSPC, EDQUOT}) {
         SCOPED_TRACE(std::strerror(error));
         testing::load_annotated(document_, kFrames);
-        FailingDisk disk;
+        testing::FailingDisk disk;
         Problems problems;
         EditJournalOptions options;
         options.writer.write = disk.write();
@@ -289,7 +253,7 @@ TEST_F(EditJournalTest, AFailedWriteStopsTheJournalUntilTheNextRestartTriesAgain
         journal.flush();
         EXPECT_FALSE(journal.recording());
         EXPECT_EQ(problems.messages(),
-                  std::vector<std::string>{cannot_write(std::strerror(error))});
+                  std::vector<std::string>{testing::journal_cannot_write(std::strerror(error))});
 
         disk.fail_with(0);
         document_.mark_saved();  // a save restarts the journal
@@ -306,7 +270,7 @@ TEST_F(EditJournalTest, AFailedWriteStopsTheJournalUntilTheNextRestartTriesAgain
 }
 
 TEST_F(EditJournalTest, ADiskFillingInsideARecordLeavesTheRecordsBeforeIt) {
-    FailingDisk disk;
+    testing::FailingDisk disk;
     Problems problems;
     EditJournalOptions options;
     options.writer.write = disk.write();
@@ -323,37 +287,8 @@ TEST_F(EditJournalTest, ADiskFillingInsideARecordLeavesTheRecordsBeforeIt) {
     EXPECT_EQ(records_in(file_), 2u);
 }
 
-// A disk that takes nothing until the test lets it, so that records pile up in the queue.
-class StuckDisk {
-  public:
-    std::function<ssize_t(int, const void*, std::size_t)> write() {
-        return [this](int fd, const void* bytes, std::size_t count) -> ssize_t {
-            std::unique_lock lock(mutex_);
-            entered_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [&] { return released_; });
-            return ::write(fd, bytes, count);
-        };
-    }
-    void wait_until_entered() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return entered_; });
-    }
-    void release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool entered_ = false;
-    bool released_ = false;
-};
-
 TEST_F(EditJournalTest, AnOverflowingQueueStopsTheJournalWithoutWaitingForTheDisk) {
-    StuckDisk disk;
+    testing::StuckDisk disk;
     Problems problems;
     EditJournalOptions options;
     options.writer.write = disk.write();
@@ -366,7 +301,7 @@ TEST_F(EditJournalTest, AnOverflowingQueueStopsTheJournalWithoutWaitingForTheDis
     testing::add_box(document_, 3, 5);
     EXPECT_FALSE(journal.recording());
     EXPECT_EQ(problems.messages(),
-              std::vector<std::string>{cannot_write("the disk does not keep up")});
+              std::vector<std::string>{testing::journal_cannot_write("the disk does not keep up")});
     EXPECT_EQ(problems.threads(), std::vector<std::thread::id>{std::this_thread::get_id()});
     EXPECT_EQ(document_.history_edits(), 3u);
 

@@ -11,6 +11,7 @@
 #include "journal/parsed_journal.h"
 #include "journal_test_support.h"
 #include "support/temp_dir.h"
+#include "support/utc_time.h"
 
 namespace velmora {
 namespace {
@@ -20,29 +21,8 @@ using std::chrono::minutes;
 // 2024-06-11 14:05 UTC, and a clock the test moves on by hand.
 const JournalClock::time_point kStart = JournalClock::from_time_t(1718114700);
 
-// Local time is UTC while the test runs.
-class UtcTime {
-  public:
-    UtcTime() {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    ~UtcTime() {
-        if (old_) {
-            ::setenv("TZ", old_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-  private:
-    std::optional<std::string> old_;
-};
-
 TEST(JournalSummaryTest, CountsTheRecordsAndKeepsTheTimeOfTheLastEdit) {
-    UtcTime utc;
+    testing::UtcTime utc;
     testing::TempDir dir;
     const std::filesystem::path file = dir.path() / "clip.journal";
     AnnotationDocument document;
@@ -82,7 +62,7 @@ TEST(JournalSummaryTest, CountsTheRecordsAndKeepsTheTimeOfTheLastEdit) {
 }
 
 TEST(JournalSummaryTest, DescribesOneEditAndNone) {
-    UtcTime utc;
+    testing::UtcTime utc;
     JournalSummary summary;
     EXPECT_EQ(describe_journal(summary), "no edits");
     EXPECT_FALSE(summary.has_changes());

@@ -3,15 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/panel_commands.h"
 #include "platform/control_id.h"
 #include "recovery_fixture.h"
+#include "support/journal_disks.h"
 #include "support/video_fixture.h"
 
 namespace velmora {
@@ -19,40 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
-
-std::string cannot_write(const std::string& reason) {
-    return "The edit journal cannot be written (" + reason +
-           "): edits since the last save are only in memory.";
-}
-
-// A disk that takes nothing until the test lets it: the journal's records pile up.
-class StuckDisk {
-  public:
-    std::function<ssize_t(int, const void*, std::size_t)> write() {
-        return [this](int fd, const void* bytes, std::size_t count) -> ssize_t {
-            std::unique_lock lock(mutex_);
-            entered_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [&] { return released_; });
-            return ::write(fd, bytes, count);
-        };
-    }
-    void wait_until_entered() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return entered_; });
-    }
-    void release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool entered_ = false;
-    bool released_ = false;
-};
 
 class JournalProblemTest : public testing::RecoveryFixture {
   protected:
@@ -76,7 +41,8 @@ TEST_F(JournalProblemTest, AFullDiskIsSaidOnceAndTheEditsGoOn) {
     flush_journal(*run);  // the base was refused
     EXPECT_TRUE(run->platform.messages.empty()) << "said at the next refresh, not at once";
     draw_boxes(*run, 4);
-    EXPECT_EQ(run->platform.messages, Texts{cannot_write("No space left on device")});
+    EXPECT_EQ(run->platform.messages,
+              Texts{testing::journal_cannot_write("No space left on device")});
     EXPECT_EQ(run->ws.document.sequence()[0].count(), 4);
     EXPECT_TRUE(run->ws.document.unsaved());
 
@@ -94,14 +60,15 @@ TEST_F(JournalProblemTest, AFullDiskIsSaidOnceAndTheEditsGoOn) {
 // The disk stops taking bytes: the queue overflows on the thread that edits, the view worker
 // with the view held, which only leaves the notice for its refresh.
 TEST_F(JournalProblemTest, AnOverflowingQueueIsSaidOnceWithoutWaitingForTheDisk) {
-    StuckDisk disk;
+    testing::StuckDisk disk;
     auto run = start_run();
     run->ws.journal_options.writer.write = disk.write();
     run->ws.journal_options.writer.queue_capacity = 1;
     open_clip(*run);
     disk.wait_until_entered();  // the writer is stuck on the base
     draw_boxes(*run, 4);
-    EXPECT_EQ(run->platform.messages, Texts{cannot_write("the disk does not keep up")});
+    EXPECT_EQ(run->platform.messages,
+              Texts{testing::journal_cannot_write("the disk does not keep up")});
     EXPECT_EQ(run->ws.document.sequence()[0].count(), 4);
     disk.release();
     flush_journal(*run);
@@ -123,8 +90,8 @@ TEST_F(JournalProblemTest, TheSameProblemIsSaidAgainForTheNextMedia) {
     open(*run, other, true);  // the unsaved work is dropped
     flush_journal(*run);
     draw_boxes(*run, 1);
-    EXPECT_EQ(run->platform.messages,
-              (Texts{cannot_write("Input/output error"), cannot_write("Input/output error")}));
+    EXPECT_EQ(run->platform.messages, (Texts{testing::journal_cannot_write("Input/output error"),
+                                             testing::journal_cannot_write("Input/output error")}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/control_id.h"
 #include "recovery_fixture.h"
 #include "support/annotation_setup.h"
+#include "support/utc_time.h"
 #include "support/video_fixture.h"
 
 namespace velmora {
@@ -32,27 +33,6 @@ using testing::PlacedBox;
 using testing::ProgramRun;
 using Boxes = std::vector<PlacedBox>;
 using Texts = std::vector<std::string>;
-
-// Local time is UTC while the test runs, so that the question's clock time is known.
-class UtcTime {
-  public:
-    UtcTime() {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    ~UtcTime() {
-        if (old_) {
-            ::setenv("TZ", old_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-  private:
-    std::optional<std::string> old_;
-};
 
 class RecoveryQuestionTest : public testing::RecoveryFixture {
   protected:
@@ -68,7 +48,7 @@ class RecoveryQuestionTest : public testing::RecoveryFixture {
         return boxes(run->ws);
     }
 
-    UtcTime utc;
+    testing::UtcTime utc;
 };
 
 TEST_F(RecoveryQuestionTest, NamesTheEditsAndTheLastTimeAndOkGivesTheWorkBackUnsaved) {
