@@ -14,6 +14,13 @@ struct BusyState {
     std::atomic<bool> tracking_busy{false};      // a tracking pass runs
     std::atomic<bool> busy_gt{false};      // a ground-truth load, clear, renumber or crop runs
     std::atomic<bool> busy_export{false};  // a save or export runs
+
+    // Whether any of them is set: work that a tracking pass, a crop or reading ahead must
+    // not start beside.
+    bool any() const {
+        return modal_open || displaying || label_dialog_open || tracking_busy || busy_gt ||
+               busy_export;
+    }
 };
 
 // Sets a busy flag for its own lifetime.

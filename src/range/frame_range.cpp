@@ -40,9 +40,7 @@ bool report_reversed_range(Workspace& ws, int begin, int end) {
 }
 
 bool range_edits_allowed(const Workspace& ws) {
-    return ws.media.open && !ws.interpolation.interpolation_mode && !ws.busy.tracking_busy &&
-           !ws.busy.busy_gt && !ws.busy.busy_export && !ws.busy.label_dialog_open &&
-           !ws.busy.modal_open && !ws.busy.displaying;
+    return ws.media.open && !ws.interpolation.interpolation_mode && !ws.busy.any();
 }
 
 }  // namespace velmora

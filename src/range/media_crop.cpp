@@ -16,8 +16,7 @@ namespace {
 
 bool crop_allowed(const Workspace& ws) {
     return ws.media.open && ws.media.frame_count > 1 && !ws.interpolation.interpolation_mode &&
-           !ws.busy.tracking_busy && !ws.busy.busy_gt && !ws.busy.busy_export &&
-           !ws.busy.label_dialog_open && !ws.busy.modal_open && !ws.busy.displaying;
+           !ws.busy.any();
 }
 
 // The frames the marked range keeps; none when neither end is marked or the end lies before

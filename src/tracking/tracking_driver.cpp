@@ -38,9 +38,7 @@ class WaitCursor {
 bool pass_refused(const ViewSession& ws) {
     const MediaSession& media = ws.media;
     return !media.open || media.current_frame >= media.frame_count - 1 ||
-           !ws.document.sequence().contains(media.current_frame + 1) || ws.busy.tracking_busy ||
-           ws.busy.busy_gt || ws.busy.busy_export || ws.busy.label_dialog_open ||
-           ws.busy.modal_open || ws.busy.displaying;
+           !ws.document.sequence().contains(media.current_frame + 1) || ws.busy.any();
 }
 
 // The boxes of `frame` to track, in box order: the members of the selected trajectories

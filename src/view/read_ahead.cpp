@@ -12,11 +12,8 @@ namespace {
 
 bool may_read_ahead(const ViewSession& ws) {
     const MediaSession& media = ws.media;
-    const BusyState& busy = ws.busy;
     return media.open && (media.kind == MediaKind::Video || media.kind == MediaKind::ImageFolder) &&
-           media.frame_cache.enabled() && media.window_found && !busy.tracking_busy &&
-           !busy.busy_export && !busy.busy_gt && !busy.displaying && !busy.label_dialog_open &&
-           !busy.modal_open;
+           media.frame_cache.enabled() && media.window_found && !ws.busy.any();
 }
 
 // The first frame after `current`, up to `count` of them, that is not kept.
