@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "annotation/document_edit.h"
@@ -52,6 +53,14 @@ class Problems {
     std::vector<std::string> messages_;
     std::vector<std::thread::id> threads_;
 };
+
+// Journal options writing through `write` and telling `problems` of what goes wrong.
+EditJournalOptions writing_through(testing::DiskWrite write, Problems& problems) {
+    EditJournalOptions options;
+    options.writer.write = std::move(write);
+    options.writer.on_problem = problems.callback();
+    return options;
+}
 
 std::size_t records_in(const fs::path& file) {
     const JournalRead read = read_journal(file);
@@ -185,9 +194,7 @@ TEST_F(EditJournalTest, AFullDiskIsReportedOnceAndTheDocumentGoesOn) {
     testing::FailingDisk disk;
     disk.fail_with(ENOSPC);
     Problems problems;
-    EditJournalOptions options;
-    options.writer.write = disk.write();
-    options.writer.on_problem = problems.callback();
+    EditJournalOptions options = writing_through(disk.write(), problems);
     EditJournal journal(document_, file_, kMedia, options);
     testing::add_box(document_, 3, 5);
     testing::add_box(document_, 4, 5);
@@ -210,9 +217,7 @@ TEST_F(EditJournalTest, AFullDiskIsReportedOnceAndTheDocumentGoesOn) {
 TEST_F(EditJournalTest, AJournalStartingAgainLeavesTheOldOneWholeUntilItIsWritten) {
     testing::FailingDisk disk;
     Problems problems;
-    EditJournalOptions options;
-    options.writer.write = disk.write();
-    options.writer.on_problem = problems.callback();
+    EditJournalOptions options = writing_through(disk.write(), problems);
     EditJournal journal(document_, file_, kMedia, options);
     testing::add_box(document_, 1, 5);
     testing::add_box(document_, 2, 5);
@@ -241,9 +246,7 @@ TEST_F(EditJournalTest, AFailedWriteStopsTheJournalUntilTheNextRestartTriesAgain
         testing::load_annotated(document_, kFrames);
         testing::FailingDisk disk;
         Problems problems;
-        EditJournalOptions options;
-        options.writer.write = disk.write();
-        options.writer.on_problem = problems.callback();
+        EditJournalOptions options = writing_through(disk.write(), problems);
         EditJournal journal(document_, file_, kMedia, options);
         testing::add_box(document_, 1, 5);
         journal.flush();
@@ -272,9 +275,7 @@ TEST_F(EditJournalTest, AFailedWriteStopsTheJournalUntilTheNextRestartTriesAgain
 TEST_F(EditJournalTest, ADiskFillingInsideARecordLeavesTheRecordsBeforeIt) {
     testing::FailingDisk disk;
     Problems problems;
-    EditJournalOptions options;
-    options.writer.write = disk.write();
-    options.writer.on_problem = problems.callback();
+    EditJournalOptions options = writing_through(disk.write(), problems);
     EditJournal journal(document_, file_, kMedia, options);
     testing::add_box(document_, 1, 5);
     testing::add_box(document_, 2, 5);
@@ -290,9 +291,7 @@ TEST_F(EditJournalTest, ADiskFillingInsideARecordLeavesTheRecordsBeforeIt) {
 TEST_F(EditJournalTest, AnOverflowingQueueStopsTheJournalWithoutWaitingForTheDisk) {
     testing::StuckDisk disk;
     Problems problems;
-    EditJournalOptions options;
-    options.writer.write = disk.write();
-    options.writer.on_problem = problems.callback();
+    EditJournalOptions options = writing_through(disk.write(), problems);
     options.writer.queue_capacity = 1;  // one record waits at most
     EditJournal journal(document_, file_, kMedia, options);
     disk.wait_until_entered();  // the writer holds the base

@@ -10,41 +10,15 @@
 
 #include "opened_clip.h"
 #include "platform/control_id.h"
+#include "question_user.h"
 #include "support/temp_dir.h"
 #include "velmora_dlg.h"
 #include "window_readback.h"
 
 using velmora::qt::CVelmoraDlg;
+using velmora::testing::QuestionUser;
 
 namespace {
-
-// The user in front of the panel: answers every question box with a click on `button` and
-// remembers what was asked.
-class QuestionUser : public QObject {
-  public:
-    explicit QuestionUser(QMessageBox::StandardButton button) : button_(button) {
-        connect(&timer_, &QTimer::timeout, this, [this] { step(); });
-        timer_.start(20);
-    }
-
-    const std::vector<QString>& questions() const { return questions_; }
-
-  private:
-    void step() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == answered_) return;
-        questions_.push_back(box->text());
-        answered_ = box;
-        QAbstractButton* button = box->button(button_);
-        if (!button) button = box->button(QMessageBox::Ok);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    QMessageBox::StandardButton button_;
-    QTimer timer_;
-    QMessageBox* answered_ = nullptr;
-    std::vector<QString> questions_;
-};
 
 using Rects = std::vector<velmora::BoxRect>;
 
