@@ -261,6 +261,10 @@ TEST_P(FailedSaveTest, KeepsTheOldFilesAndTheUnsavedWork) {
     const GtFileState files = ws.gt_files;
 
     draw({0, "dog", -1, {30, 3, 20, 10}});
+    // The edit journal has the drawing on the disk before the obstacle stands: only the save
+    // meets it.
+    ASSERT_TRUE(ws.journal);
+    ws.journal->flush();
     switch (c.obstacle) {
         case Obstacle::DiskFull: {
             const testing::FileSizeLimit disk_full(64);
