@@ -4,6 +4,7 @@
 #include "app/media_journal.h"
 #include "app/workspace.h"
 #include "platform/control_id.h"
+#include "platform/status_line.h"
 
 namespace velmora {
 
@@ -33,6 +34,7 @@ void reset_workspace(Workspace& ws) {
     media.window_found = false;
     ws.platform.image_window().destroy();
 
+    clear_status(ws.panel);  // what it says was done to the media that goes
     ws.range_begin = -1;
     ws.range_end = -1;
     ws.panel.set_text(kRangeBegin, "-1");

@@ -74,7 +74,29 @@ bool PanelModel::enabled(int id) const {
 }
 
 void PanelModel::set_text(int id, const std::string& text) {
-    change(id, [&](ControlState& c) { c.text = text; });
+    set_passing_text(id, text, 0);
+}
+
+void PanelModel::set_passing_text(int id, const std::string& text, int lifetime_ms) {
+    change(id, [&](ControlState& c) {
+        c.text = text;
+        ++c.text_revision;
+        c.text_lifetime_ms = lifetime_ms;
+    });
+}
+
+void PanelModel::clear_text_if_unchanged(int id, int text_revision) {
+    Listener listener;
+    {
+        std::lock_guard lock(mutex_);
+        ControlState& c = at(id);
+        if (c.text_revision != text_revision) return;
+        c.text.clear();
+        ++c.text_revision;
+        c.text_lifetime_ms = 0;
+        listener = listener_;
+    }
+    if (listener) listener(id);
 }
 
 std::string PanelModel::text(int id) const {

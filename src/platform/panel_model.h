@@ -18,6 +18,7 @@ enum class ControlKind {
     ReadOnlyEdit,
     DropDownList,
     EditableCombo,
+    Label,  // a line of text the user reads, never edits
 };
 
 struct ComboItem {
@@ -31,6 +32,8 @@ struct ControlFields {
     int id = 0;
     ControlKind kind = ControlKind::PushButton;
     std::string text;             // caption, field contents or the combo's edit text
+    int text_revision = 0;        // grows with every change of the text
+    int text_lifetime_ms = 0;     // how long the text is shown before it clears; 0: until changed
     std::string accessible_name;  // for controls without a caption
     bool enabled = true;
     bool checked = false;
@@ -71,6 +74,11 @@ class PanelModel {
     void set_enabled(int id, bool enabled);
     bool enabled(int id) const;
     void set_text(int id, const std::string& text);
+    // Sets a text that the toolkit clears once it was shown for `lifetime_ms`.
+    void set_passing_text(int id, const std::string& text, int lifetime_ms);
+    // Clears the text while it is still that of revision `text_revision`: the end of a passing
+    // text's lifetime, which must not take away a newer text.
+    void clear_text_if_unchanged(int id, int text_revision);
     std::string text(int id) const;
     void set_checked(int id, bool checked);
     bool checked(int id) const;

@@ -16,11 +16,13 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
 #include "frame_slider.h"
 #include "platform/control_id.h"
+#include "status_label.h"
 #include "ui_thread.h"
 #include "view/image_window_setup.h"
 
@@ -46,7 +48,7 @@ const std::vector<std::vector<int>> kLayout = {
     {kSetBegin, kSetEnd},   {kRangeBegin, kRangeEnd},
     {kGtClear, kMediaCrop}, {kLabeledFramesOnly},
     {kBoxDrawingCombo},     {kSaveAsVideo, kSaveAsImages},
-    {kSaveSettings, kExit},
+    {kSaveSettings, kExit}, {kStatusLine},
 };
 
 QString text_of(const std::string& text) {
@@ -279,6 +281,11 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
             }
             return combo;
         }
+        case ControlKind::Label: {
+            auto* label = new StatusLabel(this);
+            label->setAccessibleName(text_of(state.accessible_name));
+            return label;
+        }
     }
     return nullptr;
 }
@@ -303,6 +310,15 @@ void CVelmoraDlg::refresh(int id) {
         slider->setValue(state.slider_position);
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text_of(state.text));
+    } else if (auto* status = qobject_cast<StatusLabel*>(widget)) {
+        status->show_text(text_of(state.text));
+        if (state.text_lifetime_ms > 0 && !state.text.empty()) {
+            // Clears this text only: a newer one has a revision of its own.
+            QTimer::singleShot(state.text_lifetime_ms, this,
+                               [this, id, revision = state.text_revision] {
+                                   workspace_->panel.clear_text_if_unchanged(id, revision);
+                               });
+        }
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         if (state.items_revision != shown_revision) {
             fill_items(*combo, state.items);

@@ -100,6 +100,38 @@ TEST(PanelModelTest, AListenerMayReadTheModel) {
     EXPECT_EQ(seen, "car");
 }
 
+// A passing text is cleared at the end of its lifetime only if no newer text came since:
+// the end of an old text's lifetime must not take away the one that replaced it.
+TEST(PanelModelTest, APassingTextIsClearedOnlyWhileItIsTheTextShown) {
+    PanelModel panel;
+    add_combo(panel);
+    std::vector<int> changes;
+    panel.set_listener([&](int id) { changes.push_back(id); });
+
+    panel.set_passing_text(7, "Saved 3 files", 6000);
+    const ControlState saved = panel.get(7);
+    EXPECT_EQ(saved.text, "Saved 3 files");
+    EXPECT_EQ(saved.text_lifetime_ms, 6000);
+
+    panel.set_passing_text(7, "Exported 5 frames to out.avi", 4000);
+    panel.clear_text_if_unchanged(7, saved.text_revision);  // the first text's time is up
+    EXPECT_EQ(panel.text(7), "Exported 5 frames to out.avi");
+    EXPECT_EQ(changes.size(), 2u);  // the refused clearing changed nothing
+
+    const ControlState exported = panel.get(7);
+    panel.clear_text_if_unchanged(7, exported.text_revision);
+    const ControlState cleared = panel.get(7);
+    EXPECT_EQ(cleared.text, "");
+    EXPECT_EQ(cleared.text_lifetime_ms, 0);
+    EXPECT_EQ(changes.size(), 3u);
+    // Cleared once: the same lifetime ending again clears nothing that came after.
+    panel.set_text(7, "Nothing to track");
+    panel.clear_text_if_unchanged(7, exported.text_revision);
+    EXPECT_EQ(panel.text(7), "Nothing to track");
+    // A lasting text replaces a passing one together with its lifetime.
+    EXPECT_EQ(panel.get(7).text_lifetime_ms, 0);
+}
+
 TEST(PanelModelTest, AnUnknownControlIsAProgrammingError) {
     PanelModel panel;
     EXPECT_THROW(panel.set_enabled(1234, true), std::out_of_range);
