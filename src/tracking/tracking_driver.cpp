@@ -3,12 +3,14 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "annotation/trajectory_edits.h"
 #include "platform/busy_state.h"
 #include "platform/control_id.h"
 #include "platform/message_box.h"
+#include "platform/status_line.h"
 #include "tracking/tracked_box.h"
 #include "tracking/tracker_factory.h"
 #include "tracking/tracker_pool.h"
@@ -21,6 +23,24 @@ namespace velmora {
 namespace {
 
 constexpr int kSlots = TrackerPool::kSlots;
+
+constexpr const char* kNothingToTrack =
+    "Nothing to track on this frame: draw boxes, or double-click a box to select its trajectory.";
+
+// What a pass carried to the next frame: boxes appended there, of which `lost` are unchanged
+// copies of boxes whose trackers lost their objects.
+struct CarriedBoxes {
+    int carried = 0;
+    int lost = 0;
+};
+
+// "Tracked 3 boxes to frame 12, 1 lost".
+std::string tracked_text(const CarriedBoxes& boxes, int frame) {
+    std::string text =
+        "Tracked " + counted(boxes.carried, "box", "boxes") + " to frame " + std::to_string(frame);
+    if (boxes.lost > 0) text += ", " + std::to_string(boxes.lost) + " lost";
+    return text;
+}
 
 class WaitCursor {
   public:
@@ -121,8 +141,8 @@ void start_trackers(ViewSession& ws, TrackerPool& pool, FrameGt& gt, const std::
 // Asks the tracker of every chosen box of `from` where its object is on the current image and
 // appends the results to `to`: tracked boxes shaped by the panel's rules, unchanged copies where
 // the tracker failed or there is none.
-void carry_boxes(ViewSession& ws, const TrackerPool& pool, const FrameGt& from, FrameGt& to,
-                 const std::vector<int>& chosen, TrackingExecution execution) {
+CarriedBoxes carry_boxes(ViewSession& ws, const TrackerPool& pool, const FrameGt& from, FrameGt& to,
+                         const std::vector<int>& chosen, TrackingExecution execution) {
     std::vector<TrackerCall> calls;
     for (const int b : chosen) {
         const int slot = from.tracker_slot(b);
@@ -135,6 +155,7 @@ void carry_boxes(ViewSession& ws, const TrackerPool& pool, const FrameGt& from, 
     rules.fixed_scale = ws.options.fixed_scale;
     rules.fixed_aspect_ratio = ws.options.fixed_aspect_ratio;
     rules.min_object_size = ws.config.min_object_size;
+    CarriedBoxes carried;
     for (std::size_t j = 0; j < chosen.size(); ++j) {
         const int b = chosen[j];
         const GtBox& previous = from.box(b);
@@ -144,15 +165,20 @@ void carry_boxes(ViewSession& ws, const TrackerPool& pool, const FrameGt& from, 
             const BoxRect rect =
                 tracked_box(calls[j].box, {previous.x, previous.y, previous.w, previous.h}, rules);
             // A result without area is not appended: the object's trajectory ends here.
-            to.append_new(previous.id, previous.difficult, slot, rect, previous.label,
-                          from.aspect(b));
+            if (to.append_new(previous.id, previous.difficult, slot, rect, previous.label,
+                              from.aspect(b)) >= 0) {
+                ++carried.carried;
+            }
         } else {
             GtBox copy = previous;
             copy.is_new = true;
             copy.tracker_lost = true;  // shown as lost until the user sees to it
             to.append_copy(copy, from.aspect(b), false, slot);
+            ++carried.carried;
+            ++carried.lost;
         }
     }
+    return carried;
 }
 
 bool image_size_changed(const ViewSession& ws, const cv::Size& before) {
@@ -170,6 +196,7 @@ void run_pass(ViewSession& ws, TrackerPool& pool, TrackingExecution execution) {
     const std::vector<int> chosen = boxes_to_track(ws, frame);
     // Refused before anything changes: the selected trajectories and their later boxes stay.
     if (static_cast<int>(chosen.size()) > kSlots) {
+        clear_status(ws.panel);
         message_box(ws, "Number of boxes exceeds the tracking limit (%d)!", kSlots);
         return;
     }
@@ -179,6 +206,7 @@ void run_pass(ViewSession& ws, TrackerPool& pool, TrackingExecution execution) {
     edit.selection().clear();
 
     if (chosen.empty()) {
+        show_status(ws.panel, kNothingToTrack);
         if (!advance_frame(ws)) return;
         show_advanced_frame(ws);
         draw_frame(ws, ws.media.current_frame, false);
@@ -188,6 +216,8 @@ void run_pass(ViewSession& ws, TrackerPool& pool, TrackingExecution execution) {
     FrameGt& current = edit.frame(frame);
     start_trackers(ws, pool, current, chosen, execution);
     const cv::Size size_before = ws.media.current_image.size();
+    // Cleared first: a message below must not stand beside what an earlier pass said.
+    clear_status(ws.panel);
     if (advance_frame(ws)) {
         show_advanced_frame(ws);
         if (image_size_changed(ws, size_before)) {
@@ -195,7 +225,9 @@ void run_pass(ViewSession& ws, TrackerPool& pool, TrackingExecution execution) {
         } else {
             const WaitCursor wait(ws.platform);
             pool.last_tracked_frame = frame + 1;
-            carry_boxes(ws, pool, current, edit.frame(frame + 1), chosen, execution);
+            const CarriedBoxes carried =
+                carry_boxes(ws, pool, current, edit.frame(frame + 1), chosen, execution);
+            show_status(ws.panel, tracked_text(carried, frame + 1));
         }
     }
 

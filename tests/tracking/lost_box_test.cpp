@@ -46,6 +46,7 @@ TEST_F(LostBoxTest, AFailedTrackMarksTheCarriedBoxUntilTheUserMovesOrRelabelsIt)
     track_two_boxes();
     EXPECT_FALSE(carried(0).tracker_lost);
     EXPECT_TRUE(carried(1).tracker_lost);
+    EXPECT_EQ(ws.panel.text(kStatusLine), "Tracked 2 boxes to frame 1, 1 lost");
     EXPECT_EQ(carried(1).x, 40);  // carried unchanged
     EXPECT_EQ(carried(1).w, 8);
 

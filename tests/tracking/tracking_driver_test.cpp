@@ -229,15 +229,47 @@ TEST_F(TrackingDriverTest, WithoutNewBoxesOrSelectionThePassOnlyAdvances) {
     EXPECT_TRUE(testing::same_pixels(platform.window.last_shown(), frames[1]));
 }
 
+TEST_F(TrackingDriverTest, ThePanelSaysWhyNothingWasTrackedAndWhatATrackingPassCarried) {
+    open_small_scene(SceneMotion::kTranslation, 6);
+    press_enter();
+    EXPECT_EQ(ws.panel.text(kStatusLine),
+              "Nothing to track on this frame: draw boxes, or double-click a box to select its "
+              "trajectory.");
+    EXPECT_EQ(ws.panel.get(kStatusLine).text_lifetime_ms, 0);  // stays until the next pass
+    EXPECT_EQ(ws.media.current_frame, 1);
+    EXPECT_EQ(ws.panel.text(kFrameNumber), "1");
+    EXPECT_TRUE(ws.document.sequence()[1].empty());
+    EXPECT_TRUE(platform.messages.empty());
+
+    add_new(object_box(1), "car", 4);
+    add_new({200, 20, 40, 40}, "tree");
+    press_enter();
+    ASSERT_EQ(ws.document.sequence()[2].count(), 2);
+    EXPECT_EQ(ws.panel.text(kStatusLine), "Tracked 2 boxes to frame 2");
+
+    // With the carried boxes no longer new, only the one added now is tracked.
+    current().clear_new_flags();
+    add_new(object_box(2), "car", 5);
+    press_enter();
+    EXPECT_EQ(ws.panel.text(kStatusLine), "Tracked 1 box to frame 3");
+
+    current().clear_new_flags();
+    press_enter();
+    EXPECT_EQ(ws.media.current_frame, 4);
+    EXPECT_EQ(ws.panel.text(kStatusLine).rfind("Nothing to track on this frame: ", 0), 0u);
+}
+
 TEST_F(TrackingDriverTest, MoreThanOneHundredBoxesAreRefusedWithAMessage) {
     open_small_scene(SceneMotion::kTranslation, 3);
     choose_tracker(kAccurateTracker);
     for (int i = 0; i < 101; ++i)
         add_new({(i % 11) * 28 + 2, (i / 11) * 24 + 2, 20, 20}, "p", i);
 
+    ws.panel.set_text(kStatusLine, "Tracked 1 box to frame 7");  // said by an earlier pass
     press_enter();
     ASSERT_EQ(platform.messages,
               std::vector<std::string>{"Number of boxes exceeds the tracking limit (100)!"});
+    EXPECT_EQ(ws.panel.text(kStatusLine), "");
     EXPECT_EQ(ws.media.current_frame, 0);
     EXPECT_TRUE(ws.document.sequence()[1].empty());
     EXPECT_EQ(trackers_in_pool(ws), 0);
