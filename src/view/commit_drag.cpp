@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "annotation/document_edit.h"
+#include "view/box_feedback.h"
 #include "view/frame_drawing.h"
 #include "view/frame_geometry.h"
 #include "view/frame_navigation.h"
@@ -23,6 +24,8 @@ void create_box(ViewSession& ws, int current, BoxRect rect) {
     if (ws.options.single_object) frame.clear_boxes();
     const int index = frame.append_new(-1, 0, -1, rect, "");
     label_new_box(ws, edit, index);
+    const FrameGt& drawn = edit.sequence()[current];
+    if (drawn.valid_index(index)) show_new_box(ws.panel, drawn.box(index));
 }
 
 }  // namespace

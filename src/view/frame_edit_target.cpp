@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "annotation/trajectory_edits.h"
+#include "view/box_feedback.h"
 #include "view/commit_drag.h"
 #include "view/frame_drawing.h"
 #include "view/frame_geometry.h"
@@ -67,6 +68,7 @@ void edit_box(ViewSession& ws, int n, int index) {
             edit.frame(n).set_label_id_difficult(index, values.label, values.id, difficult);
         }
         edit.frame(n).clear_tracker_lost(index);
+        show_renamed_box(ws.panel, edit.sequence()[n].box(index));
     }
     refresh_title(ws);
     draw_frame(ws, n, false);
