@@ -9,6 +9,7 @@
 #include "media/media_frames.h"
 #include "platform/control_id.h"
 #include "platform/message_box.h"
+#include "platform/status_line.h"
 #include "view/view_session.h"
 #include "view/worker_pause.h"
 
@@ -65,6 +66,8 @@ std::string export_folder(const ViewSession& ws, const std::string& gt_folder) {
 }
 
 bool begin_export_command(ViewSession& ws) {
+    // What an earlier export said must not stand beside this one's messages.
+    clear_status(ws.panel);
     // A key changed while the program runs takes effect now, so a key ignored now is said now.
     std::vector<std::string> problems;
     {
@@ -80,24 +83,60 @@ bool begin_export_command(ViewSession& ws) {
            !ws.busy.busy_gt;
 }
 
-void export_frames(ViewSession& ws, const std::string& progress_text,
-                   const ExportedFrameSink& sink) {
+ExportWalk export_frames(ViewSession& ws, const std::string& progress_text,
+                         const ExportedFrameSink& sink) {
     const ExportSession session(ws);
     const std::vector<int> frames = frames_to_export(ws);
+    ExportWalk walk;
+    walk.frames = static_cast<int>(frames.size());
     const std::unique_ptr<Progress> progress =
         ws.platform.begin_progress(progress_text, static_cast<long long>(frames.size()), true);
     cv::Mat image;
     for (std::size_t done = 0; done < frames.size(); ++done) {
         const int frame = frames[done];
         const FrameRead read = read_media_frame(ws.media, frame, image);
-        if (read == FrameRead::Failed) break;
+        if (read == FrameRead::Failed) {
+            walk.end = ExportWalk::End::UnreadableFrame;
+            walk.unreadable_frame = frame;
+            break;
+        }
         if (read == FrameRead::Read) {
             draw_export_annotations(image, ws.document.sequence()[frame],
                                     ws.options.box_drawing_mode, ws.colors,
                                     ws.config.box_line_width);
-            if (!sink(frame, image)) break;
+            if (!sink(frame, image)) {
+                walk.end = ExportWalk::End::Refused;
+                break;
+            }
         }
-        if (progress && !progress->update(static_cast<long long>(done) + 1)) break;
+        if (progress && !progress->update(static_cast<long long>(done) + 1)) {
+            // Cancel pressed after the last frame was written cancels nothing.
+            if (done + 1 < frames.size()) walk.end = ExportWalk::End::Cancelled;
+            break;
+        }
+    }
+    return walk;
+}
+
+void show_export_outcome(ViewSession& ws, const ExportWalk& walk, int written,
+                         const std::string& target) {
+    const std::string frames = written == walk.frames ? counted(written, "frame", "frames")
+                                                      : std::to_string(written) + " of " +
+                                                            counted(walk.frames, "frame", "frames");
+    switch (walk.end) {
+        case ExportWalk::End::Finished:
+            show_passing_status(ws.panel, "Exported " + frames + " to " + target);
+            break;
+        case ExportWalk::End::Cancelled:
+            show_passing_status(ws.panel, "Export cancelled: " + frames + " written to " + target);
+            break;
+        case ExportWalk::End::UnreadableFrame:
+            show_passing_status(ws.panel,
+                                "Export stopped at frame " + std::to_string(walk.unreadable_frame) +
+                                    ", which cannot be read: " + frames + " written to " + target);
+            break;
+        case ExportWalk::End::Refused:
+            break;
     }
 }
 

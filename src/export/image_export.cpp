@@ -51,17 +51,23 @@ void save_as_images(ViewSession& ws, const std::string& gt_folder) {
     const std::string folder = ensure_trailing_separator(*chosen);
     const MediaSession& media = ws.media;
     const std::string format = ws.config.export_image_format;
-    export_frames(ws, "Exporting images...", [&](int frame, cv::Mat& image) {
-        // A failed image write costs that image; a failed video frame ends the export.
-        if (media.kind != MediaKind::Video) {
-            write_image(folder + media.image_names[frame], image);
-            return true;
-        }
-        const std::string path = folder + exported_frame_name(frame, format);
-        if (write_image(path, image)) return true;
-        message_box(ws, "Save failed: cannot write %s", path.c_str());
-        return false;
-    });
+    int written = 0;
+    const ExportWalk walk =
+        export_frames(ws, "Exporting images...", [&](int frame, cv::Mat& image) {
+            // A failed image write costs that image; a failed video frame ends the export.
+            if (media.kind != MediaKind::Video) {
+                written += write_image(folder + media.image_names[frame], image) ? 1 : 0;
+                return true;
+            }
+            const std::string path = folder + exported_frame_name(frame, format);
+            if (write_image(path, image)) {
+                ++written;
+                return true;
+            }
+            message_box(ws, "Save failed: cannot write %s", path.c_str());
+            return false;
+        });
+    show_export_outcome(ws, walk, written, folder);
     ws.panel.set_focus(kFrameSlider);
 }
 

@@ -90,13 +90,18 @@ void save_as_video(ViewSession& ws, const std::string& gt_folder) {
         return;
     }
     cv::Mat resized;
-    export_frames(ws, "Exporting video...", [&](int, cv::Mat& image) {
+    int written = 0;
+    const ExportWalk walk = export_frames(ws, "Exporting video...", [&](int, cv::Mat& image) {
         if (image.size() != size) cv::resize(image, resized, size, 0, 0, cv::INTER_LINEAR);
-        if (write_frame(writer, image.size() == size ? image : resized)) return true;
+        if (write_frame(writer, image.size() == size ? image : resized)) {
+            ++written;
+            return true;
+        }
         message_box(ws, "Save failed: cannot create %s", chosen->c_str());
         return false;
     });
     writer.release();
+    show_export_outcome(ws, walk, written, *chosen);
     ws.panel.set_focus(kFrameSlider);
 }
 

@@ -14,6 +14,7 @@
 #include "media/image_facts.h"
 #include "platform/message_box.h"
 #include "platform/modal_picker.h"
+#include "platform/status_line.h"
 #include "view/frame_navigation.h"
 #include "view/ui_view_lock.h"
 #include "view/worker_pause.h"
@@ -25,6 +26,24 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSavingText = "Saving ground truth ...";
+
+// The files a save into a folder wrote, and the old files of frames without boxes it deleted.
+struct SavedFiles {
+    int written = 0;
+    int removed = 0;
+};
+
+// "Saved 795 files", "Saved 3 files, removed 1".
+void show_saved_files(Workspace& ws, const SavedFiles& files) {
+    std::string text = "Saved " + counted(files.written, "file", "files");
+    if (files.removed > 0) text += ", removed " + std::to_string(files.removed);
+    show_passing_status(ws.panel, text);
+}
+
+// "Saved gt.txt" for a merged file.
+void show_saved_file(Workspace& ws, const std::string& path) {
+    show_passing_status(ws.panel, "Saved " + fs::path(path).filename().string());
+}
 
 bool image_media(const Workspace& ws) {
     return ws.media.kind == MediaKind::SingleImage || ws.media.kind == MediaKind::ImageFolder;
@@ -140,6 +159,7 @@ void save_as_separate(Workspace& ws, const GtCommandSetup& setup) {
         assign_class_ids_for(ws, setup);
         StagedFiles files;
         std::string content;
+        SavedFiles saved;
         // Frames without boxes whose files from an earlier save would bring old boxes back.
         std::vector<int> emptied;
         for (int i = 0; i < ws.document.sequence().size(); ++i) {
@@ -152,16 +172,20 @@ void save_as_separate(Workspace& ws, const GtCommandSetup& setup) {
             const std::string path = frame_file_path(ws, target, i, setup.file_type);
             if (path.empty()) continue;
             if (!stage_frame(ws, setup, i, path, files, content)) return;
+            ++saved.written;
         }
-        if (classes_list && !stage_file(ws, files, target + kClassesListName, *classes_list)) {
-            return;
+        if (classes_list) {
+            if (!stage_file(ws, files, target + kClassesListName, *classes_list)) return;
+            ++saved.written;
         }
         if (!commit(ws, files) || !delete_frame_files(ws, target, emptied, setup.file_type)) {
             return;
         }
+        saved.removed = static_cast<int>(emptied.size());
         ws.gt_files.gt_folder = target;
         ws.gt_files.merged_gt_path.clear();
         finish_gt_save(ws, true);
+        show_saved_files(ws, saved);
     }
 }
 
@@ -186,12 +210,14 @@ void save_as_merged(Workspace& ws, const GtCommandSetup& setup) {
         ws.gt_files.merged_gt_path = *chosen;
         ws.gt_files.gt_folder = folder_of(*chosen);
         finish_gt_save(ws, true);
+        show_saved_file(ws, *chosen);
     }
 }
 
 // Rewrites the separate files of the changed frames and deletes those of frames left without
-// boxes. False after a message; frames whose files were written or deleted are clean.
-bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
+// boxes, counting them in `saved`. False after a message; frames whose files were written or
+// deleted are clean.
+bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup, SavedFiles& saved) {
     const std::string& folder = ws.gt_files.gt_folder;
     std::vector<int> written;
     std::vector<int> emptied;
@@ -215,7 +241,10 @@ bool save_changed_frames(Workspace& ws, const GtCommandSetup& setup) {
     if (!commit(ws, files)) return false;
     for (int i : written)
         ws.document.bookkeeping()[i].mark_clean();
-    return delete_frame_files(ws, folder, emptied, setup.file_type);
+    saved.written = static_cast<int>(written.size());
+    if (!delete_frame_files(ws, folder, emptied, setup.file_type)) return false;
+    saved.removed = static_cast<int>(emptied.size());
+    return true;
 }
 
 bool save_merged_again(Workspace& ws, const GtCommandSetup& setup) {
@@ -229,6 +258,8 @@ bool save_merged_again(Workspace& ws, const GtCommandSetup& setup) {
 
 void gt_save_as(Workspace& ws) {
     if (gt_files_busy(ws)) return;
+    // What an earlier save said must not stand beside this one's message.
+    clear_status(ws.panel);
     if (!sequence_has_boxes(ws)) {
         message_box(ws, "There is no data to save!");
         return;
@@ -244,6 +275,7 @@ void gt_save_as(Workspace& ws) {
 
 void gt_save(Workspace& ws) {
     if (gt_files_busy(ws)) return;
+    clear_status(ws.panel);
     const GtFileState& files = ws.gt_files;
     if (!(files.gt_loaded || files.gt_saved) || ws.options.format_index != files.gt_format_index ||
         ws.options.file_type != files.gt_file_type) {
@@ -257,9 +289,16 @@ void gt_save(Workspace& ws) {
     if (!may_save(ws, *setup, written, false)) return;
     // Until the frames are marked clean: the worker reads their marks for the title.
     const WorkerPause pause(ws.worker);
-    const bool saved =
-        setup->separate() ? save_changed_frames(ws, *setup) : save_merged_again(ws, *setup);
-    if (saved) finish_gt_save(ws, false);
+    if (setup->separate()) {
+        SavedFiles saved;
+        if (!save_changed_frames(ws, *setup, saved)) return;
+        finish_gt_save(ws, false);
+        show_saved_files(ws, saved);
+    } else {
+        if (!save_merged_again(ws, *setup)) return;
+        finish_gt_save(ws, false);
+        show_saved_file(ws, ws.gt_files.merged_gt_path);
+    }
 }
 
 void finish_gt_save(Workspace& ws, bool save_as) {
