@@ -11,6 +11,7 @@
 #include "dlg_label_simple.h"
 #include "key_mapping.h"
 #include "platform/key_codes.h"
+#include "platform/message_tone.h"
 #include "qt_progress.h"
 #include "ui_thread.h"
 
@@ -72,7 +73,14 @@ void QtPlatform::run_dialog(const std::function<void()>& dialog) {
 }
 
 void QtPlatform::message_box(const std::string& text) {
-    run_dialog([&] { QMessageBox::information(panel_, kCaption, QString::fromStdString(text)); });
+    run_dialog([&] {
+        const QString shown = QString::fromStdString(text);
+        if (message_reports_problem(text)) {
+            QMessageBox::warning(panel_, kCaption, shown);
+        } else {
+            QMessageBox::information(panel_, kCaption, shown);
+        }
+    });
 }
 
 bool QtPlatform::ask_ok_cancel(const std::string& text) {

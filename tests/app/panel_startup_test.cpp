@@ -6,6 +6,7 @@
 #include "app/panel_startup.h"
 #include "app/workspace.h"
 #include "platform/control_id.h"
+#include "platform/message_tone.h"
 #include "support/scripted_platform.h"
 #include "support/temp_dir.h"
 #include "support/working_directory.h"
@@ -83,6 +84,46 @@ TEST_F(PanelStartupTest, AMissingFileIsNamedOnce) {
     initialize_panel(ws);
     EXPECT_EQ(platform.messages, std::vector<std::string>{"cannot open file velmora.yml"});
 }
+
+struct BrokenConfig {
+    const char* name;
+    const char* text;
+};
+
+class BrokenConfigTest : public PanelStartupTest,
+                         public ::testing::WithParamInterface<BrokenConfig> {};
+
+// What the reader says of a file it cannot use in full is shown with the warning icon, however
+// the reader or OpenCV's YAML parser words it.
+TEST_P(BrokenConfigTest, TheStartMessageReportsAProblem) {
+    start(GetParam().text);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_TRUE(message_reports_problem(platform.messages[0])) << platform.messages[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenConfigTest,
+    ::testing::Values(
+        BrokenConfig{"Empty", ""}, BrokenConfig{"NotANumber", "pg_step_size: many\n"},
+        BrokenConfig{"OutOfRange", "box_line_width: 1.0e12\n"},
+        BrokenConfig{"NegativeMemory", "frame_cache_mb: -1\n"},
+        BrokenConfig{"ShortColour", "box_color: [1, 2]\n"},
+        BrokenConfig{"ShortCodec", "export_video_codec: AB\n"},
+        BrokenConfig{"UnnamedKey", "hotkey_left: \"\"\n"},
+        BrokenConfig{"BadIndentation", "a:\n  b: 1\n c: 2\n"},
+        BrokenConfig{"MissingComma", "b: [1 2]\n"}, BrokenConfig{"UnclosedQuote", "a: \"open\n"},
+        BrokenConfig{"TopLevelSequence", "- a\n- b\n"},
+        BrokenConfig{"UnknownClassesSet", "classes_set: nothing\n"},
+        BrokenConfig{"UnknownExtension", "gt_file_ext: .doc\n"},
+        BrokenConfig{"FormatNotAMap", "format0: 3\n"},
+        BrokenConfig{"FormatWithoutFields", "format0:\n  name: x\n"},
+        BrokenConfig{"PixelOrigin", "format0:\n  data_fmt: [fn]\n  pixel_origin: 5\n"},
+        BrokenConfig{"TwoClassLists",
+                     "format0:\n  data_fmt: [fn]\n  classes_set: a\n  classes_file: b.txt\n"
+                     "a: [x]\n"},
+        BrokenConfig{"AbsentClassesFile",
+                     "format0:\n  data_fmt: [fn]\n  classes_file: absent.txt\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora
