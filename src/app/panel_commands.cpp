@@ -147,6 +147,10 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
         case kHelpCommand:
             show_help(ws);
             break;
+        case kHelpButton:
+            show_help(ws);
+            return_focus(ws);
+            break;
         case kAboutCommand:
             show_about(ws);
             break;

@@ -56,6 +56,7 @@ constexpr ControlRow kControls[] = {
     {kSaveAsImages, K::PushButton, "as Images..", "", false},
     {kSaveSettings, K::PushButton, "Save Settings", "", true},
     {kExit, K::PushButton, "Exit", "", true},
+    {kHelpButton, K::PushButton, "Help", "", true},
 };
 
 }  // namespace

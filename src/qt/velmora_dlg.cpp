@@ -33,21 +33,41 @@ constexpr int kComboCharacters = 16;
 
 // Rows of the panel, top to bottom; a row of one control spans both columns.
 const std::vector<std::vector<int>> kLayout = {
-    {kOpenVideo},           {kOpenImageFolder},
-    {kFrameSlider},         {kFrameNumber, kPointerPosition},
-    {kBoxRectangle},        {kFormatCombo},
-    {kFileKindCombo},       {kGtLoad, kGtSaveAs},
-    {kGtSave, kRenumberId}, {kUndo, kRedo},
-    {kLabelCombo},          {kLabelModeBox, kLabelModeBoxLabel},
-    {kLabelModeAutoId},     {kLabelModePopup},
-    {kSingleObject},        {kFixedScale},
-    {kFixedAspectRatio},    {kBeginInterpolate, kEndInterpolate},
-    {kTrackerCombo},        {kNextAndPredict},
-    {kSetBegin, kSetEnd},   {kRangeBegin, kRangeEnd},
-    {kGtClear, kMediaCrop}, {kLabeledFramesOnly},
-    {kBoxDrawingCombo},     {kSaveAsVideo, kSaveAsImages},
+    {kOpenVideo},
+    {kOpenImageFolder},
+    {kFrameSlider},
+    {kFrameNumber},
+    {kPointerPosition},
+    {kBoxRectangle},
+    {kFormatCombo},
+    {kFileKindCombo},
+    {kGtLoad, kGtSaveAs},
+    {kGtSave, kRenumberId},
+    {kUndo, kRedo},
+    {kLabelCombo},
+    {kLabelModeBox, kLabelModeBoxLabel},
+    {kLabelModeAutoId},
+    {kLabelModePopup},
+    {kSingleObject},
+    {kFixedScale},
+    {kFixedAspectRatio},
+    {kBeginInterpolate, kEndInterpolate},
+    {kTrackerCombo},
+    {kNextAndPredict},
+    {kSetBegin, kSetEnd},
+    {kRangeBegin, kRangeEnd},
+    {kGtClear, kMediaCrop},
+    {kLabeledFramesOnly},
+    {kBoxDrawingCombo},
+    {kSaveAsVideo, kSaveAsImages},
     {kSaveSettings, kExit},
+    {kHelpButton},
 };
+
+// Captions shown beside the fields that say nothing of themselves; their accessible names,
+// which say more, stay as they are.
+const std::map<int, QString> kFieldCaptions = {
+    {kFrameNumber, "Frame"}, {kPointerPosition, "Pointer"}, {kBoxRectangle, "Box"}};
 
 QString text_of(const std::string& text) {
     return QString::fromStdString(text);
@@ -155,6 +175,10 @@ void CVelmoraDlg::build() {
                 auto* caption = new QLabel(text_of(state.accessible_name), this);
                 caption->setBuddy(widget);
                 grid->addWidget(caption, row, 0);
+                grid->addWidget(widget, row, 1);
+            } else if (const auto caption = kFieldCaptions.find(state.id);
+                       caption != kFieldCaptions.end()) {
+                grid->addWidget(new QLabel(caption->second, this), row, 0);
                 grid->addWidget(widget, row, 1);
             } else {
                 grid->addWidget(widget, row, 0, 1, 2);

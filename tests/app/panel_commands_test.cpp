@@ -237,6 +237,17 @@ TEST_F(PanelCommandsTest, HelpAndAboutShowTheirBoxes) {
     EXPECT_EQ(modal_seen, (std::vector<bool>{true, true}));
 }
 
+TEST_F(PanelCommandsTest, TheHelpButtonShowsTheHelpOfF1) {
+    open_clip();
+    watch_modal_flag();
+    ws.panel.set_focus(kHelpButton);
+    run(kHelpButton);
+    ASSERT_EQ(platform.texts.size(), 1u);
+    EXPECT_EQ(platform.texts[0], std::make_pair(std::string("Velmora Help"), help_text()));
+    EXPECT_EQ(modal_seen, std::vector<bool>{true});
+    EXPECT_EQ(ws.panel.focus(), kFrameSlider);
+}
+
 TEST_F(PanelCommandsTest, MessageBoxFormatsUpTo1023CharactersWithTheModalFlagSet) {
     watch_modal_flag();
     message_box(ws, "Failed: can't open %s (%d)", "clip.avi", 7);
