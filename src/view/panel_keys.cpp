@@ -155,6 +155,9 @@ KeyRouting route_key(ViewSession& ws, int key_code, bool press) {
             key_code != keys::kEscape && key_code != keys::kReturn && window_exists(ws) &&
             (is_hotkey(ws.config, key_code) || key_code == 'S' || key_code == keys::kF4 ||
              is_zoom_in_key(key_code) || is_zoom_out_key(key_code));
+        // Without media the Next & Predict key has nothing to do, and must not press the
+        // button that has the focus instead (Space clicks it).
+        if (key_code == ws.config.hotkey_return && !ws.media.open) routing.consume = true;
     }
     if (press && ctrl_down(ws)) routing.consume = true;
     return routing;

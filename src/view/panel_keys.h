@@ -18,8 +18,8 @@ struct KeyRouting {
 
 // Keys typed into the label field stay there (Enter moves the focus to the slider instead).
 // Every other key runs the handlers, and the hotkeys, 'S', F4 and the plus and minus keys are
-// kept from the controls while the image window exists. A press made while Ctrl is held
-// reaches no control.
+// kept from the controls while the image window exists; without media the Next & Predict
+// hotkey is kept from them always. A press made while Ctrl is held reaches no control.
 KeyRouting route_key(ViewSession& ws, int key_code, bool press);
 
 // What the panel does after a key handler.

@@ -107,6 +107,41 @@ TEST_F(PanelKeysTest, CtrlZUndoesAndCtrlYOrCtrlShiftZRedo) {
     platform.release_key(keys::kControl);
 }
 
+// Space (the default Next & Predict key) would click the focused button; the other keys keep
+// reaching the controls.
+using PanelKeysWithoutMediaTest = testing::WorkspaceFixture;
+
+TEST_F(PanelKeysWithoutMediaTest, OnlyTheNextAndPredictKeyIsKeptFromTheControls) {
+    ASSERT_FALSE(ws.media.open);
+    struct Case {
+        int focus, key;
+        bool consume;
+    };
+    const Case cases[] = {
+        {kOpenVideo, keys::kSpace, true},
+        {kExit, keys::kSpace, true},
+        {0, keys::kSpace, true},
+        {kOpenVideo, 'D', false},
+        {kOpenVideo, keys::kReturn, false},
+        {kOpenVideo, keys::kEscape, false},
+        {kOpenVideo, keys::kLeft, false},
+        {kLabelCombo, keys::kSpace, false},
+        {kFixedScale, 'S', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "focus " << c.focus << " key " << c.key);
+        ws.panel.set_focus(c.focus);
+        EXPECT_EQ(route_key(ws, c.key, true).consume, c.consume);
+        EXPECT_EQ(route_key(ws, c.key, false).consume, c.consume);
+    }
+
+    // The configured key, not Space as such.
+    ws.config.hotkey_return = 'R';
+    ws.panel.set_focus(kOpenVideo);
+    EXPECT_TRUE(route_key(ws, 'R', true).consume);
+    EXPECT_FALSE(route_key(ws, keys::kSpace, true).consume);
+}
+
 TEST_F(PanelKeysTest, CtrlArrowsScrollAZoomedViewByTwentyPixels) {
     int shown = platform.window.shown_count();
     EXPECT_EQ(press_holding(keys::kControl, keys::kRight), KeyOutcome{});
