@@ -21,7 +21,7 @@ constexpr ControlRow kControls[] = {
     {kOpenVideo, K::PushButton, "Open Video ...", "", true},
     {kOpenImageFolder, K::PushButton, "Open Image Folder ...", "", true},
     {kFrameSlider, K::Slider, "", "Frame", false},
-    {kFrameNumber, K::ReadOnlyEdit, "0", "Frame number", true},
+    {kFrameNumber, K::NumberField, "0", "Frame number", true},
     {kBoxRectangle, K::ReadOnlyEdit, "", "Box rectangle", true},
     {kPointerPosition, K::ReadOnlyEdit, "", "Pointer position", true},
     {kFormatCombo, K::DropDownList, "", "Format", true},

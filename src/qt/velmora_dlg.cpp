@@ -20,6 +20,7 @@
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
 #include "frame_slider.h"
+#include "number_field.h"
 #include "platform/control_id.h"
 #include "ui_thread.h"
 #include "view/image_window_setup.h"
@@ -276,6 +277,22 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
             edit->setFocusPolicy(Qt::NoFocus);
             edit->setAccessibleName(text_of(state.accessible_name));
             return edit;
+        }
+        case ControlKind::NumberField: {
+            auto* field = new NumberField(this);
+            field->setAccessibleName(text_of(state.accessible_name));
+            connect(field, &NumberField::number_entered, this,
+                    [this, id, &panel](const QString& text) {
+                        panel.set_text(id, text.toStdString());
+                        command(id);
+                    });
+            connect(field, &NumberField::typing_cancelled, this, [this, id] {
+                refresh(id);
+                QWidget* slider = control(kFrameSlider);
+                if (slider->isEnabled()) slider->setFocus();
+            });
+            connect(field, &NumberField::typing_abandoned, this, [this, id] { refresh(id); });
+            return field;
         }
         case ControlKind::DropDownList:
         case ControlKind::EditableCombo: {
