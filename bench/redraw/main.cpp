@@ -76,6 +76,9 @@ class BenchPlatform : public velmora::Platform {
     }
     bool run_label_selector(velmora::LabelSelectorValues&) override { return false; }
     bool run_label_id_editor(velmora::LabelIdValues&) override { return false; }
+    std::optional<int> ask_frame_number(const velmora::FrameNumberRequest&) override {
+        return std::nullopt;
+    }
     void set_wait_cursor(bool) override {}
     std::unique_ptr<velmora::Progress> begin_progress(const std::string&, long long,
                                                       bool) override {

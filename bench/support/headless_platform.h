@@ -63,6 +63,7 @@ class HeadlessPlatform : public Platform {
     }
     bool run_label_selector(LabelSelectorValues&) override { return false; }
     bool run_label_id_editor(LabelIdValues&) override { return false; }
+    std::optional<int> ask_frame_number(const FrameNumberRequest&) override { return std::nullopt; }
     void set_wait_cursor(bool) override {}
     std::unique_ptr<Progress> begin_progress(const std::string&, long long, bool) override;
     bool is_key_held(int key_code) const override { return held_keys.count(key_code) != 0; }

@@ -8,6 +8,7 @@ std::string help_text() {
     return "velmora.yml: program configuration (data formats, hotkeys, ...)\n"
            "\n"
            "Arrow/PgUp/PgDn/Home/End: navigate image frames\n"
+           "Ctrl+'g': go to frame; or type the frame number in the Frame field, then Enter\n"
            "\n"
            "Mouse: Left(create box), Right(cancel the most recently created box)\n"
            "Shift+Mouse: Left(modify box), Right(delete selected box/trajectory or all boxes)\n"

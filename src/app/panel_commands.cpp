@@ -18,6 +18,7 @@
 #include "range/media_crop.h"
 #include "range/renumber_ids.h"
 #include "view/frame_navigation.h"
+#include "view/go_to_frame.h"
 
 namespace velmora {
 
@@ -44,6 +45,12 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
             break;
         case kFrameSlider:
             slider_moved(ws, panel.slider_position(kFrameSlider));
+            break;
+        case kFrameNumber:
+            go_to_typed_frame(ws, panel.text(kFrameNumber));
+            break;
+        case kGoToFrameCommand:
+            ask_and_go_to_frame(ws);
             break;
         case kLabelModeBox:
         case kLabelModeBoxLabel:
@@ -146,6 +153,10 @@ AfterCommand run_panel_command(Workspace& ws, int command) {
             break;
         case kHelpCommand:
             show_help(ws);
+            break;
+        case kHelpButton:
+            show_help(ws);
+            return_focus(ws);
             break;
         case kAboutCommand:
             show_about(ws);

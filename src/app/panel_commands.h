@@ -1,15 +1,10 @@
 #pragma once
 
+#include "platform/panel_command.h"
+
 namespace velmora {
 
 struct Workspace;
-
-// Commands of the panel that are not controls of their own.
-enum PanelCommand : int {
-    kCancelCommand = 2,  // Escape or the close box
-    kHelpCommand = 9,    // F1
-    kAboutCommand = 16,  // "&About Velmora..."
-};
 
 enum class AfterCommand { KeepPanel, ClosePanel };
 

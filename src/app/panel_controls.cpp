@@ -21,7 +21,7 @@ constexpr ControlRow kControls[] = {
     {kOpenVideo, K::PushButton, "Open Video ...", "", true},
     {kOpenImageFolder, K::PushButton, "Open Image Folder ...", "", true},
     {kFrameSlider, K::Slider, "", "Frame", false},
-    {kFrameNumber, K::ReadOnlyEdit, "0", "Frame number", true},
+    {kFrameNumber, K::NumberField, "0", "Frame number", true},
     {kBoxRectangle, K::ReadOnlyEdit, "", "Box rectangle", true},
     {kPointerPosition, K::ReadOnlyEdit, "", "Pointer position", true},
     {kFormatCombo, K::DropDownList, "", "Format", true},
@@ -56,6 +56,7 @@ constexpr ControlRow kControls[] = {
     {kSaveAsImages, K::PushButton, "as Images..", "", false},
     {kSaveSettings, K::PushButton, "Save Settings", "", true},
     {kExit, K::PushButton, "Exit", "", true},
+    {kHelpButton, K::PushButton, "Help", "", true},
     {kStatusLine, K::Label, "", "Status", true},
 };
 

@@ -42,6 +42,7 @@ enum ControlId : int {
     kRangeEnd = 1047,
     kUndo = 1048,
     kRedo = 1049,
+    kHelpButton = 1050,
     kStatusLine = 1051,
 };
 

@@ -16,6 +16,7 @@ enum class ControlKind {
     RadioButton,
     Slider,
     ReadOnlyEdit,
+    NumberField,  // shows a number and takes a typed one
     DropDownList,
     EditableCombo,
     Label,  // a line of text the user reads, never edits

@@ -34,6 +34,15 @@ struct LabelIdValues {
     bool difficult = false;
 };
 
+// What the question for a frame number shows: the prompt, the frames it takes (first..last)
+// and the one it starts with.
+struct FrameNumberRequest {
+    std::string prompt;
+    int first = 0;
+    int last = 0;
+    int initial = 0;
+};
+
 // Progress of a long piece of work run on the UI thread; each update keeps the window
 // responsive. Destroying it removes the indicator.
 class Progress {
@@ -67,6 +76,8 @@ class Platform {
     // thread while the caller waits.
     virtual bool run_label_selector(LabelSelectorValues& values) = 0;
     virtual bool run_label_id_editor(LabelIdValues& values) = 0;
+    // A modal question for a frame number; none when the user cancels.
+    virtual std::optional<int> ask_frame_number(const FrameNumberRequest& request) = 0;
 
     virtual void set_wait_cursor(bool on) = 0;
     // A progress indicator for work with `total` steps (0 or less when the amount is not known:

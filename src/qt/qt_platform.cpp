@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 
@@ -69,7 +70,20 @@ bool QtPlatform::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QtPlatform::run_dialog(const std::function<void()>& dialog) {
-    run_on_ui_thread([&] { progress_gate_.run_dialog(dialog); });
+    run_on_ui_thread([&] {
+        progress_gate_.run_dialog(dialog);
+        forget_keys_released_meanwhile();
+    });
+}
+
+// Qt drops the keys that reach a window a modal dialog blocks: a key let go while the dialog
+// came up (Ctrl of a Ctrl+G) was never seen released. Only the modifiers can be asked anew.
+void QtPlatform::forget_keys_released_meanwhile() {
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    std::lock_guard lock(keys_mutex_);
+    held_keys_.clear();
+    if (held.testFlag(Qt::ControlModifier)) held_keys_.insert(keys::kControl);
+    if (held.testFlag(Qt::ShiftModifier)) held_keys_.insert(keys::kShift);
 }
 
 void QtPlatform::message_box(const std::string& text) {
@@ -153,6 +167,18 @@ bool QtPlatform::run_label_id_editor(LabelIdValues& values) {
         if (ok) values = dialog.values();
     });
     return ok;
+}
+
+std::optional<int> QtPlatform::ask_frame_number(const FrameNumberRequest& request) {
+    std::optional<int> frame;
+    run_dialog([&] {
+        bool ok = false;
+        const int answer =
+            QInputDialog::getInt(panel_, kCaption, QString::fromStdString(request.prompt),
+                                 request.initial, request.first, request.last, 1, &ok);
+        if (ok) frame = answer;
+    });
+    return frame;
 }
 
 void QtPlatform::set_wait_cursor(bool on) {

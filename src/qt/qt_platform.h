@@ -32,6 +32,7 @@ class QtPlatform : public QObject, public Platform {
                                            const std::string& initial_folder) override;
     bool run_label_selector(LabelSelectorValues& values) override;
     bool run_label_id_editor(LabelIdValues& values) override;
+    std::optional<int> ask_frame_number(const FrameNumberRequest& request) override;
     void set_wait_cursor(bool on) override;
     std::unique_ptr<Progress> begin_progress(const std::string& text, long long total,
                                              bool cancellable) override;
@@ -57,6 +58,8 @@ class QtPlatform : public QObject, public Platform {
   private:
     // Shows a dialog the user must answer, on the UI thread, with progress boxes out of its way.
     void run_dialog(const std::function<void()>& dialog);
+    // After a dialog: the keys held are those the desktop says are held now.
+    void forget_keys_released_meanwhile();
 
     QDialog* panel_;
     std::unique_ptr<QtImageWindow> image_window_;

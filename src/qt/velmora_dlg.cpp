@@ -21,6 +21,7 @@
 #include "app/panel_commands.h"
 #include "app/panel_startup.h"
 #include "frame_slider.h"
+#include "number_field.h"
 #include "platform/control_id.h"
 #include "status_label.h"
 #include "ui_thread.h"
@@ -35,21 +36,42 @@ constexpr int kComboCharacters = 16;
 
 // Rows of the panel, top to bottom; a row of one control spans both columns.
 const std::vector<std::vector<int>> kLayout = {
-    {kOpenVideo},           {kOpenImageFolder},
-    {kFrameSlider},         {kFrameNumber, kPointerPosition},
-    {kBoxRectangle},        {kFormatCombo},
-    {kFileKindCombo},       {kGtLoad, kGtSaveAs},
-    {kGtSave, kRenumberId}, {kUndo, kRedo},
-    {kLabelCombo},          {kLabelModeBox, kLabelModeBoxLabel},
-    {kLabelModeAutoId},     {kLabelModePopup},
-    {kSingleObject},        {kFixedScale},
-    {kFixedAspectRatio},    {kBeginInterpolate, kEndInterpolate},
-    {kTrackerCombo},        {kNextAndPredict},
-    {kSetBegin, kSetEnd},   {kRangeBegin, kRangeEnd},
-    {kGtClear, kMediaCrop}, {kLabeledFramesOnly},
-    {kBoxDrawingCombo},     {kSaveAsVideo, kSaveAsImages},
-    {kSaveSettings, kExit}, {kStatusLine},
+    {kOpenVideo},
+    {kOpenImageFolder},
+    {kFrameSlider},
+    {kFrameNumber},
+    {kPointerPosition},
+    {kBoxRectangle},
+    {kFormatCombo},
+    {kFileKindCombo},
+    {kGtLoad, kGtSaveAs},
+    {kGtSave, kRenumberId},
+    {kUndo, kRedo},
+    {kLabelCombo},
+    {kLabelModeBox, kLabelModeBoxLabel},
+    {kLabelModeAutoId},
+    {kLabelModePopup},
+    {kSingleObject},
+    {kFixedScale},
+    {kFixedAspectRatio},
+    {kBeginInterpolate, kEndInterpolate},
+    {kTrackerCombo},
+    {kNextAndPredict},
+    {kSetBegin, kSetEnd},
+    {kRangeBegin, kRangeEnd},
+    {kGtClear, kMediaCrop},
+    {kLabeledFramesOnly},
+    {kBoxDrawingCombo},
+    {kSaveAsVideo, kSaveAsImages},
+    {kSaveSettings, kExit},
+    {kHelpButton},
+    {kStatusLine},
 };
+
+// Captions shown beside the fields that say nothing of themselves; their accessible names,
+// which say more, stay as they are.
+const std::map<int, QString> kFieldCaptions = {
+    {kFrameNumber, "Frame"}, {kPointerPosition, "Pointer"}, {kBoxRectangle, "Box"}};
 
 QString text_of(const std::string& text) {
     return QString::fromStdString(text);
@@ -158,6 +180,10 @@ void CVelmoraDlg::build() {
                 caption->setBuddy(widget);
                 grid->addWidget(caption, row, 0);
                 grid->addWidget(widget, row, 1);
+            } else if (const auto caption = kFieldCaptions.find(state.id);
+                       caption != kFieldCaptions.end()) {
+                grid->addWidget(new QLabel(caption->second, this), row, 0);
+                grid->addWidget(widget, row, 1);
             } else {
                 grid->addWidget(widget, row, 0, 1, 2);
             }
@@ -254,6 +280,22 @@ QWidget* CVelmoraDlg::make_control(const ControlState& state) {
             edit->setFocusPolicy(Qt::NoFocus);
             edit->setAccessibleName(text_of(state.accessible_name));
             return edit;
+        }
+        case ControlKind::NumberField: {
+            auto* field = new NumberField(this);
+            field->setAccessibleName(text_of(state.accessible_name));
+            connect(field, &NumberField::number_entered, this,
+                    [this, id, &panel](const QString& text) {
+                        panel.set_text(id, text.toStdString());
+                        command(id);
+                    });
+            connect(field, &NumberField::typing_cancelled, this, [this, id] {
+                refresh(id);
+                QWidget* slider = control(kFrameSlider);
+                if (slider->isEnabled()) slider->setFocus();
+            });
+            connect(field, &NumberField::typing_abandoned, this, [this, id] { refresh(id); });
+            return field;
         }
         case ControlKind::DropDownList:
         case ControlKind::EditableCombo: {

@@ -6,6 +6,7 @@
 
 #include "platform/control_id.h"
 #include "platform/key_codes.h"
+#include "platform/panel_command.h"
 #include "view/frame_drawing.h"
 #include "view/view_scroll.h"
 #include "view/view_session.h"
@@ -125,7 +126,8 @@ KeyOutcome show_shift_state(ViewSession& ws, bool shift) {
     return {};
 }
 
-// Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; 0 for other keys.
+// Ctrl+S saves, Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, Ctrl+G asks for a frame to go
+// to; 0 for other keys.
 int ctrl_command_for(const ViewSession& ws, int key_code) {
     if (!ctrl_down(ws)) return 0;
     switch (key_code) {
@@ -135,6 +137,8 @@ int ctrl_command_for(const ViewSession& ws, int key_code) {
             return ws.platform.is_key_held(keys::kShift) ? kRedo : kUndo;
         case 'Y':
             return kRedo;
+        case 'G':
+            return kGoToFrameCommand;
         default:
             return 0;
     }
@@ -144,17 +148,24 @@ int ctrl_command_for(const ViewSession& ws, int key_code) {
 
 KeyRouting route_key(ViewSession& ws, int key_code, bool press) {
     KeyRouting routing;
-    if (ws.panel.focus() == kLabelCombo) {
+    const int focus = ws.panel.focus();
+    if (focus == kLabelCombo) {
         if (key_code == keys::kReturn) {
             routing.consume = true;
             routing.focus_slider = press;
         }
+    } else if (focus == kFrameNumber) {
+        // The field takes Enter and Escape itself; only the Ctrl chords are the panel's.
+        routing.run_handlers = press && ctrl_down(ws);
     } else {
         routing.run_handlers = true;
         routing.consume =
             key_code != keys::kEscape && key_code != keys::kReturn && window_exists(ws) &&
             (is_hotkey(ws.config, key_code) || key_code == 'S' || key_code == keys::kF4 ||
              is_zoom_in_key(key_code) || is_zoom_out_key(key_code));
+        // Without media the Next & Predict key has nothing to do, and must not press the
+        // button that has the focus instead (Space clicks it).
+        if (key_code == ws.config.hotkey_return && !ws.media.open) routing.consume = true;
     }
     if (press && ctrl_down(ws)) routing.consume = true;
     return routing;

@@ -17,9 +17,11 @@ struct KeyRouting {
 };
 
 // Keys typed into the label field stay there (Enter moves the focus to the slider instead).
-// Every other key runs the handlers, and the hotkeys, 'S', F4 and the plus and minus keys are
-// kept from the controls while the image window exists. A press made while Ctrl is held
-// reaches no control.
+// Keys typed into the frame field stay there, Enter and Escape included; only presses made
+// while Ctrl is held run the handlers. Every other key runs the handlers, and the hotkeys, 'S',
+// F4 and the plus and minus keys are kept from the controls while the image window exists;
+// without media the Next & Predict hotkey is kept from them always. A press made while Ctrl
+// is held reaches no control.
 KeyRouting route_key(ViewSession& ws, int key_code, bool press);
 
 // What the panel does after a key handler.
@@ -30,10 +32,11 @@ struct KeyOutcome {
     friend bool operator==(const KeyOutcome&, const KeyOutcome&) = default;
 };
 
-// Ctrl+S saves; Ctrl (or the ctrl hotkey) with an arrow scrolls a zoomed view by 20 pixels and
-// with plus or minus zooms at the pointer; Shift (or the shift hotkey) shows the highlight of
-// the box part under the pointer once, not again on auto-repeat; with the slider focused the
-// hotkeys left, right, page up, page down and return become the slider's keys.
+// Ctrl+S saves, Ctrl+Z / Ctrl+Y undo and redo, Ctrl+G asks for a frame to go to; Ctrl (or the ctrl
+// hotkey) with an arrow scrolls a zoomed view by 20 pixels and with plus or minus zooms at the
+// pointer; Shift (or the shift hotkey) shows the highlight of the box part under the pointer once,
+// not again on auto-repeat; with the slider focused the hotkeys left, right, page up, page down and
+// return become the slider's keys.
 KeyOutcome handle_key_press(ViewSession& ws, int key_code);
 // Releasing Shift (or the shift hotkey) brings the cross-hair back; released hotkeys become
 // the slider's key releases.

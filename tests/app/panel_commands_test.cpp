@@ -207,6 +207,7 @@ TEST_F(PanelCommandsTest, HelpAndAboutShowTheirBoxes) {
         "velmora.yml: program configuration (data formats, hotkeys, ...)",
         "",
         "Arrow/PgUp/PgDn/Home/End: navigate image frames",
+        "Ctrl+'g': go to frame; or type the frame number in the Frame field, then Enter",
         "",
         "Mouse: Left(create box), Right(cancel the most recently created box)",
         "Shift+Mouse: Left(modify box), Right(delete selected box/trajectory or all boxes)",
@@ -235,6 +236,35 @@ TEST_F(PanelCommandsTest, HelpAndAboutShowTheirBoxes) {
     EXPECT_EQ(std::count(platform.texts[1].second.begin(), platform.texts[1].second.end(), '\n'),
               2);
     EXPECT_EQ(modal_seen, (std::vector<bool>{true, true}));
+}
+
+TEST_F(PanelCommandsTest, TheHelpButtonShowsTheHelpOfF1) {
+    open_clip();
+    watch_modal_flag();
+    ws.panel.set_focus(kHelpButton);
+    run(kHelpButton);
+    ASSERT_EQ(platform.texts.size(), 1u);
+    EXPECT_EQ(platform.texts[0], std::make_pair(std::string("Velmora Help"), help_text()));
+    EXPECT_EQ(modal_seen, std::vector<bool>{true});
+    EXPECT_EQ(ws.panel.focus(), kFrameSlider);
+}
+
+TEST_F(PanelCommandsTest, TheFrameFieldAndCtrlGShowTheFrameTheyName) {
+    open_clip();
+    ws.worker.stop_worker();
+    ws.panel.set_text(kFrameNumber, "4");
+    run(kFrameNumber);
+    serve_all();
+    EXPECT_EQ(ws.media.current_frame, 4);
+    EXPECT_EQ(ws.panel.text(kFrameNumber), "4");
+
+    platform.frame_number_answers.push_back(2);
+    run(kGoToFrameCommand);
+    serve_all();
+    EXPECT_EQ(ws.media.current_frame, 2);
+    EXPECT_EQ(ws.panel.get(kFrameSlider).slider_position, 2);
+    ASSERT_EQ(platform.frame_number_requests.size(), 1u);
+    EXPECT_EQ(platform.frame_number_requests[0].prompt, "Go to frame (0 - 5):");
 }
 
 TEST_F(PanelCommandsTest, MessageBoxFormatsUpTo1023CharactersWithTheModalFlagSet) {

@@ -127,7 +127,8 @@ class PanelWindowTest : public QObject {
                                       "SaveAs Video..",
                                       "as Images..",
                                       "Save Settings",
-                                      "Exit"};
+                                      "Exit",
+                                      "Help"};
         for (const QString& name : expected) {
             QVERIFY2(names.contains(name), qPrintable("no control named " + name));
         }

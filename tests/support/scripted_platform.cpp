@@ -251,6 +251,12 @@ bool ScriptedPlatform::run_label_id_editor(LabelIdValues& values) {
     return ok;
 }
 
+std::optional<int> ScriptedPlatform::ask_frame_number(const FrameNumberRequest& request) {
+    if (on_modal) on_modal();
+    frame_number_requests.push_back(request);
+    return take(frame_number_answers);
+}
+
 void ScriptedPlatform::set_wait_cursor(bool on) {
     on_ui_thread([&] {
         wait_cursor_depth += on ? 1 : -1;

@@ -71,6 +71,7 @@ class ScriptedPlatform : public Platform {
     std::deque<bool> ok_cancel_answers;
     std::deque<std::optional<LabelSelectorValues>> label_selector_answers;
     std::deque<std::optional<LabelIdValues>> label_id_answers;
+    std::deque<std::optional<int>> frame_number_answers;
     // Progress::update returns false from this update on (counting from 1); 0 never.
     int cancel_progress_at_update = 0;
     // Called at each progress update, as the user's input is served there: lets a test act
@@ -87,6 +88,7 @@ class ScriptedPlatform : public Platform {
     std::vector<FileDialogRequest> file_requests;
     std::vector<LabelSelectorValues> label_selector_requests;
     std::vector<LabelIdValues> label_id_requests;
+    std::vector<FrameNumberRequest> frame_number_requests;
     std::vector<long long> progress_updates;
     int wait_cursor_depth = 0;
     int wait_cursor_shown = 0;  // times the wait cursor was turned on
@@ -114,6 +116,7 @@ class ScriptedPlatform : public Platform {
                                            const std::string& initial_folder) override;
     bool run_label_selector(LabelSelectorValues& values) override;
     bool run_label_id_editor(LabelIdValues& values) override;
+    std::optional<int> ask_frame_number(const FrameNumberRequest& request) override;
     void set_wait_cursor(bool on) override;
     std::unique_ptr<Progress> begin_progress(const std::string& text, long long total,
                                              bool cancellable) override;

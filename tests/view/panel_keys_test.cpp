@@ -7,6 +7,7 @@
 #include "editing_fixture.h"
 #include "platform/control_id.h"
 #include "platform/key_codes.h"
+#include "platform/panel_command.h"
 #include "view/panel_keys.h"
 
 namespace velmora {
@@ -61,6 +62,17 @@ TEST_F(PanelKeysTest, RoutingKeepsHotkeysFromTheControlsAndLeavesTheLabelFieldIt
         {"Enter in the label", kLabelCombo, keys::kReturn, true, false, true, false, true, true},
         {"Enter release in the label", kLabelCombo, keys::kReturn, false, false, true, false, true,
          false},
+        {"hotkey in the frame field", kFrameNumber, D, true, false, true, false, false, false},
+        {"return hotkey in the frame field", kFrameNumber, keys::kSpace, true, false, true, false,
+         false, false},
+        {"digit in the frame field", kFrameNumber, '7', true, false, true, false, false, false},
+        {"Enter in the frame field", kFrameNumber, keys::kReturn, true, false, true, false, false,
+         false},
+        {"Escape in the frame field", kFrameNumber, keys::kEscape, true, false, true, false, false,
+         false},
+        {"Ctrl+G in the frame field", kFrameNumber, 'G', true, true, true, true, true, false},
+        {"release under Ctrl in the frame field", kFrameNumber, 'G', false, true, true, false,
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +117,51 @@ TEST_F(PanelKeysTest, CtrlZUndoesAndCtrlYOrCtrlShiftZRedo) {
     platform.hold_key(keys::kControl);
     EXPECT_EQ(handle_key_release(ws, 'Z'), KeyOutcome{});
     platform.release_key(keys::kControl);
+}
+
+TEST_F(PanelKeysTest, CtrlGAsksForAFrameWhereverTheFocusIs) {
+    for (int focus : {int(kFrameSlider), int(kFrameNumber), int(kGtLoad), 0}) {
+        SCOPED_TRACE(focus);
+        ws.panel.set_focus(focus);
+        EXPECT_EQ(press_holding(keys::kControl, 'G'), KeyOutcome{.command = kGoToFrameCommand});
+    }
+    EXPECT_EQ(handle_key_press(ws, 'G'), KeyOutcome{});
+}
+
+// Space (the default Next & Predict key) would click the focused button; the other keys keep
+// reaching the controls.
+using PanelKeysWithoutMediaTest = testing::WorkspaceFixture;
+
+TEST_F(PanelKeysWithoutMediaTest, OnlyTheNextAndPredictKeyIsKeptFromTheControls) {
+    ASSERT_FALSE(ws.media.open);
+    struct Case {
+        int focus, key;
+        bool consume;
+    };
+    const Case cases[] = {
+        {kOpenVideo, keys::kSpace, true},
+        {kExit, keys::kSpace, true},
+        {0, keys::kSpace, true},
+        {kOpenVideo, 'D', false},
+        {kOpenVideo, keys::kReturn, false},
+        {kOpenVideo, keys::kEscape, false},
+        {kOpenVideo, keys::kLeft, false},
+        {kLabelCombo, keys::kSpace, false},
+        {kFrameNumber, keys::kSpace, false},
+        {kFixedScale, 'S', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "focus " << c.focus << " key " << c.key);
+        ws.panel.set_focus(c.focus);
+        EXPECT_EQ(route_key(ws, c.key, true).consume, c.consume);
+        EXPECT_EQ(route_key(ws, c.key, false).consume, c.consume);
+    }
+
+    // The configured key, not Space as such.
+    ws.config.hotkey_return = 'R';
+    ws.panel.set_focus(kOpenVideo);
+    EXPECT_TRUE(route_key(ws, 'R', true).consume);
+    EXPECT_FALSE(route_key(ws, keys::kSpace, true).consume);
 }
 
 TEST_F(PanelKeysTest, CtrlArrowsScrollAZoomedViewByTwentyPixels) {
