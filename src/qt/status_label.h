@@ -4,18 +4,21 @@
 
 namespace velmora::qt {
 
-// The panel's status line: one line of text that never widens the panel. A text longer than
-// the line ends in "..."; the whole text is in the tooltip.
+// The panel's status line: a few lines of wrapped text that never widen the panel or change
+// its height. A text longer than the lines ends in "..."; the whole text is in the tooltip.
 class StatusLabel : public QLabel {
     Q_OBJECT
   public:
+    // Enough for the longest hint the panel gives to be read whole in the narrow panel.
+    static constexpr int kLines = 3;
+
     explicit StatusLabel(QWidget* parent);
 
     void show_text(const QString& text);
     // The text as given, not shortened.
     const QString& full_text() const { return full_text_; }
 
-    // One line high, and as narrow as allowed: the other controls set the panel's width.
+    // kLines high, and as narrow as allowed: the other controls set the panel's width.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

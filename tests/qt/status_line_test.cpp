@@ -77,19 +77,30 @@ class StatusLineTest : public QObject {
         const QSize size = panel.size();
         const std::string long_text =
             "Exported 795 frames to /home/someone/projects/ground-truth/a folder with a long "
-            "name/another folder inside it/vtest_gt.avi";
+            "name/another folder inside it/a third folder/and one more with a long name/"
+            "vtest_gt.avi";
         std::thread worker(
             [&] { panel.workspace().panel.set_text(velmora::kStatusLine, long_text); });
         worker.join();
         const QString expected = QString::fromStdString(long_text);
         QTRY_COMPARE(status->full_text(), expected);
         QCOMPARE(status->toolTip(), expected);
-        QVERIFY(status->text() != expected);
-        QVERIFY2(status->text().endsWith(QChar(0x2026)), qPrintable(status->text()));
-        QVERIFY(status->text().startsWith("Exported 795"));
+        const QStringList lines = status->text().split('\n');
+        QCOMPARE(lines.size(), StatusLabel::kLines);
+        QVERIFY2(lines.back().endsWith(QChar(0x2026)), qPrintable(status->text()));
+        QVERIFY(lines.front().startsWith("Exported 795"));
+        for (const QString& line : lines)
+            QVERIFY(status->fontMetrics().horizontalAdvance(line) <=
+                    status->contentsRect().width());
         QCOMPARE(panel.size(), size);
-        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <=
-                status->contentsRect().width());
+
+        // The hint of an empty tracking pass is read whole, in the lines the panel has.
+        panel.workspace().panel.set_text(velmora::kStatusLine, kNothingToTrack.toStdString());
+        QTRY_COMPARE(status->full_text(), kNothingToTrack);
+        QVERIFY2(status->text().count('\n') < StatusLabel::kLines, qPrintable(status->text()));
+        QCOMPARE(status->text().simplified(), kNothingToTrack);
+        QCOMPARE(panel.size(), size);
+        QVERIFY(status->height() >= StatusLabel::kLines * status->fontMetrics().lineSpacing());
     }
 
     void enter_on_a_frame_without_boxes_says_why_nothing_was_tracked() {
