@@ -21,6 +21,7 @@
 #include "app/panel_startup.h"
 #include "frame_slider.h"
 #include "platform/control_id.h"
+#include "timeline_strip.h"
 #include "ui_thread.h"
 #include "view/image_window_setup.h"
 
@@ -161,6 +162,11 @@ void CVelmoraDlg::build() {
             }
         }
         ++row;
+        if (ids.front() == kFrameSlider) {
+            auto& slider = *qobject_cast<QSlider*>(control(kFrameSlider));
+            timeline_ = std::make_unique<TimelineStrip>(*workspace_, slider, this);
+            grid->addWidget(timeline_.get(), row++, 0, 1, 2);
+        }
     }
     for (const auto& [id, widget] : widgets_)
         refresh(id);
