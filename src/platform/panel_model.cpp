@@ -17,15 +17,25 @@ ControlState& PanelModel::at(int id) {
     return const_cast<ControlState&>(std::as_const(*this).at(id));
 }
 
+void PanelModel::tell(const Listener& listener, const std::shared_ptr<const Watchers>& watchers,
+                      int id) {
+    if (listener) listener(id);
+    if (!watchers) return;
+    for (const auto& [number, watcher] : *watchers)
+        watcher(id);
+}
+
 template <typename Change>
 void PanelModel::change(int id, Change&& apply) {
     Listener listener;
+    std::shared_ptr<const Watchers> watchers;
     {
         std::lock_guard lock(mutex_);
         apply(at(id));
         listener = listener_;
+        watchers = watchers_;
     }
-    if (listener) listener(id);
+    tell(listener, watchers, id);
 }
 
 void PanelModel::add(const ControlState& control) {
@@ -62,6 +72,26 @@ std::vector<int> PanelModel::ids() const {
 void PanelModel::set_listener(Listener listener) {
     std::lock_guard lock(mutex_);
     listener_ = std::move(listener);
+}
+
+int PanelModel::add_watcher(Listener watcher) {
+    std::lock_guard lock(mutex_);
+    auto watchers =
+        watchers_ ? std::make_shared<Watchers>(*watchers_) : std::make_shared<Watchers>();
+    const int number = next_watcher_++;
+    watchers->emplace_back(number, std::move(watcher));
+    watchers_ = std::move(watchers);
+    return number;
+}
+
+void PanelModel::remove_watcher(int watcher) {
+    std::lock_guard lock(mutex_);
+    if (!watchers_) return;
+    auto watchers = std::make_shared<Watchers>();
+    for (const auto& entry : *watchers_) {
+        if (entry.first != watcher) watchers->push_back(entry);
+    }
+    watchers_ = watchers->empty() ? nullptr : std::move(watchers);
 }
 
 void PanelModel::set_enabled(int id, bool enabled) {
@@ -194,12 +224,14 @@ void PanelModel::set_slider_page(int id, int page) {
 
 void PanelModel::set_focus(int id) {
     Listener listener;
+    std::shared_ptr<const Watchers> watchers;
     {
         std::lock_guard lock(mutex_);
         focus_ = id;
         listener = listener_;
+        watchers = watchers_;
     }
-    if (listener) listener(kFocus);
+    tell(listener, watchers, kFocus);
 }
 
 void PanelModel::note_focus(int id) {

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -71,6 +73,12 @@ class PanelModel {
 
     // Called after every change, outside the model's lock, on the changing thread.
     void set_listener(Listener listener);
+    // Others that follow some controls besides the mirror: each is called after every change
+    // as the listener is. Returns the number to remove it by. A change under way on another
+    // thread may still call a watcher once after its removal, so what it refers to must stay
+    // valid (or be checked) until then.
+    int add_watcher(Listener watcher);
+    void remove_watcher(int watcher);
 
     void set_enabled(int id, bool enabled);
     bool enabled(int id) const;
@@ -110,8 +118,13 @@ class PanelModel {
     int focus() const;
 
   private:
+    using Watchers = std::vector<std::pair<int, Listener>>;
+
     template <typename Change>
     void change(int id, Change&& apply);
+    // Tells the listener and the watchers taken under the lock about a change of `id`.
+    static void tell(const Listener& listener, const std::shared_ptr<const Watchers>& watchers,
+                     int id);
     const ControlState& at(int id) const;
     ControlState& at(int id);
 
@@ -120,6 +133,9 @@ class PanelModel {
     std::vector<int> order_;  // in the order the controls were added
     int focus_ = 0;
     Listener listener_;
+    // Replaced, never changed in place: a change copies the pointer, not the watchers.
+    std::shared_ptr<const Watchers> watchers_;
+    int next_watcher_ = 1;
 };
 
 }  // namespace velmora

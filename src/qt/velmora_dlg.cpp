@@ -24,6 +24,7 @@
 #include "number_field.h"
 #include "platform/control_id.h"
 #include "status_label.h"
+#include "timeline_strip.h"
 #include "ui_thread.h"
 #include "view/image_window_setup.h"
 
@@ -189,6 +190,11 @@ void CVelmoraDlg::build() {
             }
         }
         ++row;
+        if (ids.front() == kFrameSlider) {
+            auto& slider = *qobject_cast<QSlider*>(control(kFrameSlider));
+            timeline_ = std::make_unique<TimelineStrip>(*workspace_, slider, this);
+            grid->addWidget(timeline_.get(), row++, 0, 1, 2);
+        }
     }
     for (const auto& [id, widget] : widgets_)
         refresh(id);

@@ -15,6 +15,8 @@ class QWidget;
 
 namespace velmora::qt {
 
+class TimelineStrip;
+
 // The control panel: one widget per control of the workspace's panel model, kept in step
 // with it. User actions update the model and run the panel's commands by control id.
 class CVelmoraDlg : public QDialog {
@@ -52,6 +54,7 @@ class CVelmoraDlg : public QDialog {
 
     std::unique_ptr<QtPlatform> platform_;
     std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<TimelineStrip> timeline_;  // follows the workspace, so goes before it
     std::map<int, QWidget*> widgets_;
     std::map<int, int> shown_items_revision_;  // of the combos' items shown
     CommandHandler command_handler_;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/panel_model.h"
 
@@ -130,6 +132,30 @@ TEST(PanelModelTest, APassingTextIsClearedOnlyWhileItIsTheTextShown) {
     EXPECT_EQ(panel.text(7), "Nothing to track");
     // A lasting text replaces a passing one together with its lifetime.
     EXPECT_EQ(panel.get(7).text_lifetime_ms, 0);
+}
+
+// Watchers follow the panel beside the mirror: each is told every change after the mirror,
+// reads the new state, and hears nothing once removed.
+TEST(PanelModelTest, WatchersAreToldAfterTheListenerUntilRemoved) {
+    PanelModel panel;
+    add_combo(panel);
+    std::vector<std::string> told;
+    panel.set_listener([&](int id) { told.push_back("mirror " + std::to_string(id)); });
+    const int first = panel.add_watcher(
+        [&](int id) { told.push_back("first " + std::to_string(id) + " " + panel.text(7)); });
+    const int second =
+        panel.add_watcher([&](int id) { told.push_back("second " + std::to_string(id)); });
+    EXPECT_NE(first, second);
+    panel.set_text(7, "car");
+    panel.set_focus(7);
+    panel.remove_watcher(first);
+    panel.set_slider_position(7, 3);
+    panel.remove_watcher(second);
+    panel.remove_watcher(second);  // twice: no effect
+    panel.set_enabled(7, false);
+    EXPECT_EQ(told, (std::vector<std::string>{"mirror 7", "first 7 car", "second 7", "mirror -1",
+                                              "first -1 car", "second -1", "mirror 7", "second 7",
+                                              "mirror 7"}));
 }
 
 TEST(PanelModelTest, AnUnknownControlIsAProgrammingError) {

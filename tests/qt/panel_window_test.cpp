@@ -93,6 +93,7 @@ class PanelWindowTest : public QObject {
         const QStringList expected = {"Open Video ...",
                                       "Open Image Folder ...",
                                       "Frame",
+                                      "Timeline",
                                       "Frame number",
                                       "Box rectangle",
                                       "Pointer position",
