@@ -14,20 +14,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/control_id.h"
+#include "support/scratch_folder.h"
 #include "support/timing.h"
 #include "velmora_dlg.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using velmora::bench::Clock;
 using velmora::bench::fastest;
 using velmora::bench::ms_since;
@@ -46,26 +42,6 @@ format1:
   name: "small"
   data_fmt: [cname, x1, y1, w, h]
 )";
-
-// Runs the panel in a fresh folder holding only the configuration above.
-class ScratchFolder {
-  public:
-    ScratchFolder() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        fs::current_path(path_);
-        std::ofstream(path_ / "velmora.yml") << kConfig;
-    }
-    ~ScratchFolder() {
-        fs::current_path(previous_);
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-
-  private:
-    fs::path previous_;
-    fs::path path_;
-};
 
 void choose_format(QComboBox& formats, int index) {
     formats.setCurrentIndex(index);
@@ -126,7 +102,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const int count = argc > 1 ? std::atoi(argv[1]) : kDefaultNames;
     QApplication app(argc, argv);
-    const ScratchFolder folder;
+    const velmora::bench::ScratchFolder folder(kConfig);
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)

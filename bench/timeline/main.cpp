@@ -19,17 +19,14 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include "annotation/document_edit.h"
 #include "platform/control_id.h"
+#include "support/scratch_folder.h"
 #include "support/timing.h"
 #include "timeline_strip.h"
 #include "velmora_dlg.h"
@@ -37,7 +34,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using velmora::bench::Clock;
 using velmora::bench::median;
 using velmora::bench::ms_since;
@@ -54,26 +50,6 @@ format0:
   name: "plain"
   data_fmt: [cname, x1, y1, w, h]
 )";
-
-// Runs the panel in a fresh folder holding only the configuration above.
-class ScratchFolder {
-  public:
-    ScratchFolder() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        fs::current_path(path_);
-        std::ofstream(path_ / "velmora.yml") << kConfig;
-    }
-    ~ScratchFolder() {
-        fs::current_path(previous_);
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-
-  private:
-    fs::path previous_;
-    fs::path path_;
-};
 
 bool in_gap(int frame) {
     return frame % kGapEvery >= kGapEvery - kGapLength;
@@ -158,7 +134,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const ScratchFolder folder;
+    const velmora::bench::ScratchFolder folder(kConfig);
     velmora::qt::CVelmoraDlg panel;
     panel.show();
     QCoreApplication::processEvents();
