@@ -117,6 +117,7 @@ void PanelModel::set_passing_text(int id, const std::string& text, int lifetime_
 
 void PanelModel::clear_text_if_unchanged(int id, int text_revision) {
     Listener listener;
+    std::shared_ptr<const Watchers> watchers;
     {
         std::lock_guard lock(mutex_);
         ControlState& c = at(id);
@@ -125,8 +126,9 @@ void PanelModel::clear_text_if_unchanged(int id, int text_revision) {
         ++c.text_revision;
         c.text_lifetime_ms = 0;
         listener = listener_;
+        watchers = watchers_;
     }
-    if (listener) listener(id);
+    tell(listener, watchers, id);
 }
 
 std::string PanelModel::text(int id) const {
