@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "left_drag.h"
 #include "opened_clip.h"
 #include "platform/control_id.h"
 #include "question_user.h"
@@ -59,9 +60,7 @@ class IdLossQuestionTest : public QObject {
         QWidget& window = panel.platform().qt_image_window().widget();
         for (const auto& [from, to] : {std::pair{QPoint(20, 20), QPoint(60, 50)},
                                        std::pair{QPoint(80, 60), QPoint(120, 100)}}) {
-            QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
-            QTest::mouseMove(&window, to);
-            QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+            velmora::testing::left_drag(window, from, to);
         }
         QTRY_COMPARE(velmora::testing::frame_rects(ws, 0)
                          .value_or(velmora::testing::Rects::value_type())

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "left_drag.h"
 #include "platform/control_id.h"
 #include "support/temp_dir.h"
 #include "support/video_fixture.h"
@@ -198,14 +199,9 @@ class JobMessagesTest : public QObject {
         QWidget& window = panel.platform().qt_image_window().widget();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        const auto draw_box = [&](QPoint from, QPoint to) {
-            QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
-            QTest::mouseMove(&window, to);
-            QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
-        };
         // A box to lose (GT Load would first ask whether it may be discarded).
         if (command != velmora::kGtLoad) {
-            draw_box({20, 20}, {60, 50});
+            velmora::testing::left_drag(window, {20, 20}, {60, 50});
             QTRY_COMPARE(velmora::testing::frame_rects(ws, 0)->size(), std::size_t(1));
         }
 
@@ -223,7 +219,7 @@ class JobMessagesTest : public QObject {
                 QVERIFY(!ws.document.unsaved());
                 fs::remove(dir.file("gt/00000000.txt"));
                 fs::create_directory(dir.file("gt/00000000.txt"));
-                draw_box({80, 60}, {120, 100});
+                velmora::testing::left_drag(window, {80, 60}, {120, 100});
                 QTRY_COMPARE(velmora::testing::frame_rects(ws, 0)->size(), std::size_t(2));
                 QTRY_VERIFY(panel.control(velmora::kGtSave)->isEnabled());
                 expected_path = QString::fromStdString(dir.file("gt/00000000.txt"));

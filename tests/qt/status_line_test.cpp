@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "left_drag.h"
 #include "opened_clip.h"
 #include "platform/control_id.h"
 #include "status_label.h"
@@ -136,10 +137,7 @@ class StatusLineTest : public QObject {
         QWidget& window = panel.platform().qt_image_window().widget();
         for (int i = 0; i < 2; ++i) {
             const int left = 10 + 70 * i;
-            QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, QPoint(left, 30));
-            QTest::mouseMove(&window, QPoint(left + 20, 50));
-            QTest::mouseMove(&window, QPoint(left + 50, 80));
-            QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(left + 50, 80));
+            velmora::testing::left_drag(window, QPoint(left, 30), QPoint(left + 50, 80));
             QTRY_COMPARE(status_of(panel)->full_text(), QString("New box: dog%1").arg(i));
         }
         QTRY_COMPARE(velmora::testing::frame_rects(ws, 0)->size(), std::size_t{2});

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "left_drag.h"
 #include "opened_clip.h"
 #include "platform/control_id.h"
 #include "support/temp_dir.h"
@@ -78,14 +79,6 @@ QColor tick_color(velmora::Workspace& ws, int id) {
     return QColor(int(bgr[2]), int(bgr[1]), int(bgr[0]));
 }
 
-void drag_on(QWidget& widget, QPoint from, QPoint to) {
-    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget.mapToGlobal(QPointF(to)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &move);
-    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, to);
-}
-
 }  // namespace
 
 // A person opens a clip, draws a box on a frame and sees its tick on the strip under the
@@ -121,7 +114,7 @@ class TimelineTest : public QObject {
         // A box drawn on frame 7 ticks its columns and nothing else; only they are repainted.
         QWidget& window = panel.platform().qt_image_window().widget();
         PaintRecorder paints(*strip);
-        drag_on(window, QPoint(40, 30), QPoint(100, 80));
+        velmora::testing::left_drag(window, QPoint(40, 30), QPoint(100, 80));
         QTRY_COMPARE(boxes_on(ws, 7), 1);
         std::optional<int> id;
         QTRY_VERIFY((id = first_id_on(ws, 7)).has_value());
@@ -151,7 +144,8 @@ class TimelineTest : public QObject {
         QTest::mouseClick(panel.control(velmora::kSetBegin), Qt::LeftButton);
         QTRY_COMPARE(shade_at(3), TimelineStrip::kRangeShade);
         QCOMPARE(shade_at(4), TimelineStrip::kBackground);
-        drag_on(*strip, QPoint(strip->frame_x(5), 6), QPoint(strip->frame_x(9), 6));
+        velmora::testing::left_drag(*strip, QPoint(strip->frame_x(5), 6),
+                                    QPoint(strip->frame_x(9), 6));
         QTRY_COMPARE(frame_field->text(), QString("9"));
         QTest::mouseClick(panel.control(velmora::kSetEnd), Qt::LeftButton);
         QTRY_COMPARE(shade_at(9), TimelineStrip::kRangeShade);
@@ -165,9 +159,10 @@ class TimelineTest : public QObject {
                  TimelineStrip::kRangeShade);
 
         // Past the ends of the strip the drag goes to the first and the last frame.
-        drag_on(*strip, QPoint(strip->frame_x(4), 6), QPoint(strip->width() + 30, 6));
+        velmora::testing::left_drag(*strip, QPoint(strip->frame_x(4), 6),
+                                    QPoint(strip->width() + 30, 6));
         QTRY_COMPARE(frame_field->text(), QString("11"));
-        drag_on(*strip, QPoint(strip->frame_x(4), 6), QPoint(-30, 6));
+        velmora::testing::left_drag(*strip, QPoint(strip->frame_x(4), 6), QPoint(-30, 6));
         QTRY_COMPARE(frame_field->text(), QString("0"));
     }
 };

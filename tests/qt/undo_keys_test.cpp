@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "left_drag.h"
 #include "opened_clip.h"
 #include "platform/control_id.h"
 #include "support/annotation_setup.h"
@@ -33,11 +34,7 @@ class UndoKeysTest : public QObject {
         };
         const QPoint from(window.width() / 5, window.height() / 5);
         const QPoint to(window.width() * 3 / 5, window.height() * 3 / 5);
-        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, from);
-        QMouseEvent move(QEvent::MouseMove, QPointF(to), window.mapToGlobal(QPointF(to)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&window, &move);
-        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, to);
+        velmora::testing::left_drag(window, from, to);
         QTRY_COMPARE(boxes(), 1);
         QTRY_VERIFY(undo->isEnabled());
         QTRY_COMPARE(window.windowTitle(), QString("clip.avi (00000000*)"));
