@@ -118,13 +118,19 @@ TEST(PositionClimbTest, ClimbsToTheTopLeftThatCentresTheBoxOnABump) {
         }
     }
     const BlockMaps blocks{maps, 2, 1, kRegion};
-    for (const cv::Point2f start : {cv::Point2f(66, 35), cv::Point2f(40.25f, 22.5f),
-                                    cv::Point2f(75.75f, 59), cv::Point2f(31, 60)}) {
+    // The box climbs from the whole pixel nearest its start (halves up) to (66, 35) and keeps
+    // the fraction of a pixel it started at.
+    const struct {
+        cv::Point2f start, found;
+    } cases[] = {{{66, 35}, {66, 35}},
+                 {{40.25f, 22.5f}, {66.25f, 34.5f}},
+                 {{75.75f, 59}, {65.75f, 35}},
+                 {{31, 60}, {66, 35}}};
+    for (const auto& c : cases) {
         PositionClimb climb;
         const cv::Rect2f found =
-            climb.climbToBestPosition(blocks, epanechnikovClimb(), {start.x, start.y, 9, 7});
-        // A box that moves lands on the whole pixel it was scored at.
-        EXPECT_EQ(found.tl(), cv::Point2f(66, 35)) << start;
+            climb.climbToBestPosition(blocks, epanechnikovClimb(), {c.start.x, c.start.y, 9, 7});
+        EXPECT_EQ(found.tl(), c.found) << c.start;
         EXPECT_EQ(found.size(), cv::Size2f(9, 7));
     }
 }

@@ -90,15 +90,15 @@ cv::Rect2f PositionClimb::climbToBestPosition(const BlockMaps& maps, const Climb
 
     // The whole-pixel position nearest the box (halves up); truncating would read a box at 99.9
     // as standing at 99.
-    int cx = static_cast<int>(std::floor(box.x + 0.5f)) - maps.region.x;
-    int cy = static_cast<int>(std::floor(box.y + 0.5f)) - maps.region.y;
+    const int startX = static_cast<int>(std::floor(box.x + 0.5f)) - maps.region.x;
+    const int startY = static_cast<int>(std::floor(box.y + 0.5f)) - maps.region.y;
+    int cx = startX, cy = startY;
     const auto scoreOf = [&](int row, int col) {
         double& score = cache_.rowPtrs[row][col];
         if (std::isnan(score)) score = scoreAt(maps, row, col);
         return score;
     };
     const int radius = settings.stepRadius;
-    bool moved = false;
     for (int iteration = 0; iteration < settings.maxIterations; ++iteration) {
         // Only a strictly better position moves the box: on a flat map it stays.
         const bool inside = cx >= 0 && cx < columns && cy >= 0 && cy < rows;
@@ -125,12 +125,10 @@ cv::Rect2f PositionClimb::climbToBestPosition(const BlockMaps& maps, const Climb
         if (dx == 0 && dy == 0) break;
         cx += dx;
         cy += dy;
-        moved = true;
     }
-    // A moved box lands on the whole pixel it was scored at. Keeping the start's fraction would
-    // let a fused map placed a fraction of a pixel off push the box one more pixel every frame.
-    if (!moved) return box;
-    return {static_cast<float>(cx + maps.region.x), static_cast<float>(cy + maps.region.y),
+    // The climb decides by how many whole pixels the box moves; the fraction of a pixel the
+    // correlation tracker placed it at stays.
+    return {box.x + static_cast<float>(cx - startX), box.y + static_cast<float>(cy - startY),
             box.width, box.height};
 }
 

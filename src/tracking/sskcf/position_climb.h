@@ -30,11 +30,11 @@ struct ClimbSettings {
 // once per climb; working memory is kept between climbs.
 class PositionClimb {
   public:
-    // Returns the box (size unchanged) at the best whole-pixel top-left found, climbing from
-    // the whole pixel nearest its own (halves up). The box moves only to a strictly better
-    // position; among equal better ones the earlier row wins, then the column further left. A
-    // box that stays, that does not fit in the region, or whose rounded width or height is 0,
-    // is returned unchanged.
+    // Returns the box (size and fraction of a pixel unchanged) moved by whole pixels from the
+    // whole pixel nearest its own (halves up) to the best top-left found there. The box moves
+    // only to a strictly better position; among equal better ones the earlier row wins, then
+    // the column further left. A box that stays, that does not fit in the region, or whose
+    // rounded width or height is 0, is returned unchanged.
     cv::Rect2f climbToBestPosition(const BlockMaps& maps, const ClimbSettings& settings,
                                    const cv::Rect2f& box);
 
