@@ -54,14 +54,8 @@ EditJournalOptions journal_options(Workspace& ws) {
 
 // Says why the journal at `path` is not used and keeps it aside, in the words
 // find_left_journal uses for the journals it refuses.
-void refuse(Workspace& ws, const fs::path& path, std::string why) {
-    if (!why.empty() && why.back() == '.') why.pop_back();
-    std::string error;
-    const std::string message =
-        set_journal_aside(path, error)
-            ? why + "; it was kept aside as " + discarded_journal_path(path).string() + "."
-            : why + "; it could not be kept aside (" + error + ").";
-    message_box(ws, "%s", message.c_str());
+void refuse(Workspace& ws, const fs::path& path, const std::string& why) {
+    message_box(ws, "%s", set_aside_saying(path, why).c_str());
 }
 
 // After a restore: the panel and the shown frame follow the restored ground truth.

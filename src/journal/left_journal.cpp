@@ -14,13 +14,7 @@ LeftJournal refused(const std::filesystem::path& path, const std::string& why) {
     LeftJournal left;
     left.state = LeftJournal::State::Refused;
     left.path = path;
-    std::string error;
-    if (set_journal_aside(path, error)) {
-        left.message =
-            why + "; it was kept aside as " + discarded_journal_path(path).string() + ".";
-    } else {
-        left.message = why + "; it could not be kept aside (" + error + ").";
-    }
+    left.message = set_aside_saying(path, why);
     return left;
 }
 
@@ -63,6 +57,14 @@ bool set_journal_aside(const std::filesystem::path& path, std::string& error) {
         return true;
     error = std::strerror(errno);
     return false;
+}
+
+std::string set_aside_saying(const std::filesystem::path& path, std::string why) {
+    if (!why.empty() && why.back() == '.') why.pop_back();
+    std::string error;
+    if (set_journal_aside(path, error))
+        return why + "; it was kept aside as " + discarded_journal_path(path).string() + ".";
+    return why + "; it could not be kept aside (" + error + ").";
 }
 
 bool remove_journal(const std::filesystem::path& path, std::string& error) {

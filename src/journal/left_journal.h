@@ -32,6 +32,10 @@ LeftJournal find_left_journal(const std::filesystem::path& folder, const MediaId
 // Renames the journal at `path` to "<path>.discarded", replacing an older one; false, with
 // `error` set, when it cannot. A missing journal is no error.
 bool set_journal_aside(const std::filesystem::path& path, std::string& error);
+// Sets the journal at `path` aside and returns `why` (a trailing '.' dropped) followed by where
+// it went: "...; it was kept aside as <path>.discarded." or "...; it could not be kept aside
+// (<error>)."
+std::string set_aside_saying(const std::filesystem::path& path, std::string why);
 // Removes the journal at `path`; false, with `error` set, when it cannot. A missing journal
 // is no error.
 bool remove_journal(const std::filesystem::path& path, std::string& error);
