@@ -1,7 +1,6 @@
 #include "journal/edit_journal.h"
 
 #include <utility>
-#include <vector>
 
 #include "journal/journal_header.h"
 #include "journal/journal_location.h"
@@ -86,10 +85,9 @@ void EditJournal::edit_recorded(const AnnotationDocument& document, const EditCo
     begin_pending_start();
     if (!writer_.recording()) return;
     const AutoIdTable* auto_ids = command.changes_auto_ids() ? &document.auto_ids() : nullptr;
-    std::vector<int> frames = command.frames();
-    std::erase_if(frames, [&](int frame) { return !document.sequence().contains(frame); });
-    encode_edit_record(record_, command.kind(), command.frame(), now(), document.sequence(), frames,
-                       auto_ids);
+    // Every frame of a recorded edit exists: DocumentEdit keeps only those still in the sequence.
+    encode_edit_record(record_, command.kind(), command.frame(), now(), document.sequence(),
+                       command.frames(), auto_ids);
     if (writer_.append(record_)) history_.edit(true);
 }
 
