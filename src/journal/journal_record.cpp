@@ -1,6 +1,5 @@
 #include "journal/journal_record.h"
 
-#include <cstring>
 #include <utility>
 
 #include "journal/byte_reader.h"
@@ -82,11 +81,7 @@ bool decode_frames(ByteReader& reader, std::uint32_t frame_count,
 void seal_record(char* record, std::size_t size) {
     const std::size_t checked = size - kRecordHeadBytes - kRecordTailBytes + 1;
     const std::uint32_t crc = crc32(std::string_view(record + kRecordHeadBytes - 1, checked));
-    std::string tail;
-    ByteWriter writer(tail);
-    writer.u32(crc);
-    writer.finish();
-    std::memcpy(record + size - kRecordTailBytes, tail.data(), kRecordTailBytes);
+    ByteWriter::put(record + size - kRecordTailBytes, crc);
 }
 
 void encode_base_record(std::string& out, const AnnotationDocument& document,
