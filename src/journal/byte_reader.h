@@ -32,16 +32,7 @@ class ByteReader {
     double f64() { return std::bit_cast<double>(u64()); }
     // A length-prefixed string; the length is checked against the bytes left before anything
     // is allocated.
-    std::string string() {
-        const std::uint32_t length = u32();
-        if (length > bytes_.size()) {
-            fail();
-            return {};
-        }
-        std::string value(bytes_.substr(0, length));
-        bytes_.remove_prefix(length);
-        return value;
-    }
+    std::string string() { return std::string(bytes(u32())); }
     std::string_view bytes(std::size_t length) {
         if (length > bytes_.size()) {
             fail();
