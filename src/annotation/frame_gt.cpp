@@ -25,11 +25,15 @@ void FrameGt::reset() {
     *this = std::move(fresh);
 }
 
-int FrameGt::append(GtBox box, double aspect, int tracker_slot) {
+void FrameGt::push_box(GtBox&& box, double aspect, int tracker_slot) {
     boxes_.push_back(std::move(box));
     aspect_.push_back(aspect);
     tracker_slot_.push_back(tracker_slot);
     modified_.push_back(false);
+}
+
+int FrameGt::append(GtBox box, double aspect, int tracker_slot) {
+    push_box(std::move(box), aspect, tracker_slot);
     dirty_ = true;
     return count() - 1;
 }
@@ -80,10 +84,7 @@ void FrameGt::append_copy(GtBox&& box, double aspect, bool aspect_from_normalize
 }
 
 void FrameGt::append_restored(GtBox box, double aspect) {
-    boxes_.push_back(std::move(box));
-    aspect_.push_back(aspect);
-    tracker_slot_.push_back(-1);
-    modified_.push_back(false);
+    push_box(std::move(box), aspect, -1);
 }
 
 void FrameGt::reserve(int count) {

@@ -81,6 +81,9 @@ class FrameGt {
     friend bool operator==(const FrameGt&, const FrameGt&) = default;
 
   private:
+    // Adds a box, not modified, to all per-box lists; the frame's marks stay as they are.
+    void push_box(GtBox&& box, double aspect, int tracker_slot);
+    // As push_box, the frame marked dirty.
     int append(GtBox box, double aspect, int tracker_slot);
     void erase_at(int index);
 
