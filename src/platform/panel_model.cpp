@@ -25,17 +25,25 @@ void PanelModel::tell(const Listener& listener, const std::shared_ptr<const Watc
         watcher(id);
 }
 
-template <typename Change>
-void PanelModel::change(int id, Change&& apply) {
+template <typename Update>
+void PanelModel::update_and_tell(int told_id, Update&& update) {
     Listener listener;
     std::shared_ptr<const Watchers> watchers;
     {
         std::lock_guard lock(mutex_);
-        apply(at(id));
+        if (!update()) return;
         listener = listener_;
         watchers = watchers_;
     }
-    tell(listener, watchers, id);
+    tell(listener, watchers, told_id);
+}
+
+template <typename Change>
+void PanelModel::change(int id, Change&& apply) {
+    update_and_tell(id, [&] {
+        apply(at(id));
+        return true;
+    });
 }
 
 void PanelModel::add(const ControlState& control) {
@@ -116,19 +124,14 @@ void PanelModel::set_passing_text(int id, const std::string& text, int lifetime_
 }
 
 void PanelModel::clear_text_if_unchanged(int id, int text_revision) {
-    Listener listener;
-    std::shared_ptr<const Watchers> watchers;
-    {
-        std::lock_guard lock(mutex_);
+    update_and_tell(id, [&] {
         ControlState& c = at(id);
-        if (c.text_revision != text_revision) return;
+        if (c.text_revision != text_revision) return false;
         c.text.clear();
         ++c.text_revision;
         c.text_lifetime_ms = 0;
-        listener = listener_;
-        watchers = watchers_;
-    }
-    tell(listener, watchers, id);
+        return true;
+    });
 }
 
 std::string PanelModel::text(int id) const {
@@ -225,15 +228,10 @@ void PanelModel::set_slider_page(int id, int page) {
 }
 
 void PanelModel::set_focus(int id) {
-    Listener listener;
-    std::shared_ptr<const Watchers> watchers;
-    {
-        std::lock_guard lock(mutex_);
+    update_and_tell(kFocus, [&] {
         focus_ = id;
-        listener = listener_;
-        watchers = watchers_;
-    }
-    tell(listener, watchers, kFocus);
+        return true;
+    });
 }
 
 void PanelModel::note_focus(int id) {

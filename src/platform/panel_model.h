@@ -120,6 +120,10 @@ class PanelModel {
   private:
     using Watchers = std::vector<std::pair<int, Listener>>;
 
+    // Runs `update` under the lock; when it returns true (it changed something), tells the
+    // listener and the watchers about `told_id` once the lock is released.
+    template <typename Update>
+    void update_and_tell(int told_id, Update&& update);
     template <typename Change>
     void change(int id, Change&& apply);
     // Tells the listener and the watchers taken under the lock about a change of `id`.
