@@ -48,11 +48,15 @@ void dashed_rectangle(cv::Mat& canvas, const cv::Rect& rect, const cv::Scalar& c
 
 }  // namespace
 
-std::string label_text(const GtBox& box) {
+std::string label_and_id(const GtBox& box) {
     std::string text = box.label;
     if (box.id >= 0) text += std::to_string(box.id);
-    if (text.empty() && box.difficult != 0) text = "**";
     return text;
+}
+
+std::string label_text(const GtBox& box) {
+    const std::string text = label_and_id(box);
+    return text.empty() && box.difficult != 0 ? "**" : text;
 }
 
 void draw_box(cv::Mat& canvas, const GtBox& box, bool selected, bool highlight_new,

@@ -22,8 +22,11 @@ inline const cv::Scalar kCountColor(0, 255, 0);
 inline const cv::Scalar kKeyframeColor(255, 0, 255);
 inline const cv::Scalar kInterpolatedColor(0, 0, 0);
 
-// The text drawn above a box: label and ID run together ("car12"), the label alone without
-// an ID, "**" for an unnamed difficult box, nothing for an unnamed plain one.
+// A box's label and ID run together ("car12"): the label alone without an ID, the ID alone
+// without a label, nothing for neither.
+std::string label_and_id(const GtBox& box);
+// The text drawn above a box: its label and ID, "**" for an unnamed difficult box, nothing for
+// an unnamed plain one.
 std::string label_text(const GtBox& box);
 
 // Whether a box its tracker lost is drawn as such: in the view, so that it is never taken for

@@ -1,12 +1,12 @@
 #include "view/box_feedback.h"
 
 #include "platform/status_line.h"
+#include "view/box_drawing.h"
 
 namespace velmora {
 
 std::string box_name(const GtBox& box) {
-    std::string name = box.label;
-    if (box.id >= 0) name += std::to_string(box.id);
+    const std::string name = label_and_id(box);
     return name.empty() ? "(no label)" : name;
 }
 
