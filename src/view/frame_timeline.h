@@ -62,7 +62,6 @@ class FrameTimeline {
   private:
     bool shown() const { return !marks_.empty() && !column_marks_.empty(); }
     TimelineSpan all_columns() const { return {0, column_count() - 1}; }
-    TimelineSpan columns_of_frames(TimelineSpan frames) const;
     int compute_column_mark(int column);
     void compute_all_columns();
 
