@@ -167,7 +167,7 @@ int FrameTimeline::compute_column_mark(int column) {
 
 void FrameTimeline::compute_all_columns() {
     for (int column = 0; column < column_count(); ++column)
-        column_marks_[column] = marks_.empty() ? kNoTick : compute_column_mark(column);
+        column_marks_[column] = compute_column_mark(column);
 }
 
 }  // namespace velmora

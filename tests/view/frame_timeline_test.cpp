@@ -111,6 +111,15 @@ TEST(FrameTimelineTest, NothingIsShownWithoutFramesOrColumns) {
     EXPECT_TRUE(empty.set_current(0).empty());
     EXPECT_TRUE(empty.set_range(0, 10).empty());
     EXPECT_TRUE(empty.set_mark(0, 4).empty());
+
+    // When the frames go, the columns forget their marks.
+    FrameTimeline closed = timeline_of(40, 200, {3, 3, 3});
+    ASSERT_EQ(closed.column_mark(0), 3);
+    TimelineChange no_frames;
+    no_frames.restart = true;
+    closed.apply(no_frames);
+    for (int column = 0; column < closed.column_count(); ++column)
+        ASSERT_EQ(closed.column_mark(column), kNoTick) << column;
 }
 
 // With more frames than columns, a column shows the mark most of its ticked frames have;
