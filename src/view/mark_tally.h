@@ -10,7 +10,6 @@ class MarkTally {
   public:
     void add(int mark);
     void clear() { entries_.clear(); }
-    bool empty() const { return entries_.empty(); }
     // The winning mark; `fallback` when nothing was added.
     int prevailing(int fallback) const;
 
