@@ -69,7 +69,7 @@ TimelineStrip::~TimelineStrip() {
 int TimelineStrip::frame_x(int frame) const {
     const TimelineSpan columns = timeline_.columns_of(frame);
     if (columns.empty()) return -1;
-    return first_column_x_ + (columns.first + columns.last) / 2;
+    return middle_x(columns);
 }
 
 QSize TimelineStrip::sizeHint() const {
@@ -128,8 +128,12 @@ QRect TimelineStrip::columns_rect(TimelineSpan columns) const {
     return {first_column_x_ + columns.first, 0, columns.last - columns.first + 1, height()};
 }
 
+int TimelineStrip::middle_x(TimelineSpan columns) const {
+    return first_column_x_ + (columns.first + columns.last) / 2;
+}
+
 QRect TimelineStrip::marker_rect(TimelineSpan columns) const {
-    const int middle = first_column_x_ + (columns.first + columns.last) / 2;
+    const int middle = middle_x(columns);
     return {middle - kMarkerHalfWidth - 1, 0, 2 * kMarkerHalfWidth + 3, kMarkerHeight + 1};
 }
 
@@ -168,8 +172,7 @@ void TimelineStrip::paint_ticks(QPainter& painter, TimelineSpan visible) const {
 }
 
 void TimelineStrip::paint_marker(QPainter& painter) const {
-    const TimelineSpan current = timeline_.current_columns();
-    const int middle = first_column_x_ + (current.first + current.last) / 2;
+    const int middle = middle_x(timeline_.current_columns());
     const QPolygon triangle({QPoint(middle - kMarkerHalfWidth, 0),
                              QPoint(middle + kMarkerHalfWidth, 0),
                              QPoint(middle, kMarkerHeight - 1)});

@@ -63,6 +63,7 @@ class TimelineStrip : public QWidget {
     void repaint_columns(const DirtyColumns& dirty, bool with_marker);
     void jump_to(int x);
     QRect columns_rect(TimelineSpan columns) const;
+    int middle_x(TimelineSpan columns) const;
     QRect marker_rect(TimelineSpan columns) const;
     void paint_ticks(QPainter& painter, TimelineSpan visible) const;
     void paint_marker(QPainter& painter) const;
