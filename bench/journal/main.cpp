@@ -24,7 +24,6 @@
 //                          opened video's document. Fastest of the rounds.
 // RESULT journal_mb        Size of that journal.
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -174,8 +173,6 @@ int main() {
     const fs::path root =
         fs::temp_directory_path() / ("velmora-bench-journal-" + std::to_string(getpid()));
     fs::create_directories(root);
-    // The workspace keeps its journals here, not in the home of whoever runs the benchmark.
-    ::setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
     const fs::path file = root / "clip.avi.journal";
 
     // Edits as the user makes them, through the workspace with its journal.

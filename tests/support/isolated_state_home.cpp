@@ -1,8 +1,8 @@
-// Linked into every test program on its own (not through the support library, whose unused
-// objects the linker leaves out): before any test runs, XDG_STATE_HOME names a fresh folder
-// that goes when the program ends. The edit journals that opened media keep are then the
-// program's own: a test never finds a journal another run left, and none is left in the home
-// of whoever runs the suite.
+// Linked into every test and benchmark program on its own (not through the test support
+// library, whose unused objects the linker leaves out): before main starts, XDG_STATE_HOME names
+// a fresh folder that goes when the program ends. The edit journals that opened media keep are
+// then the program's own: a run never finds a journal another run left, and none is left in the
+// home of whoever runs the suite or a benchmark.
 
 #include <stdlib.h>
 
