@@ -146,15 +146,10 @@ bool decode_seeks(const MediaSession& media, int frame) {
 }
 
 bool decode_and_keep(MediaSession& media, int frame) {
-    if (media.kind != MediaKind::Video) {
-        cv::Mat image;
-        return read_shown_image(media, frame, image);
-    }
+    cv::Mat image;
+    if (media.kind != MediaKind::Video) return read_shown_image(media, frame, image);
     const int key = video_key(media, frame);
-    cv::Mat decoded = write_buffer(media);
-    if (!media.source.decode_video_frame(key, decoded)) return false;
-    media.frame_cache.insert(key, decoded);
-    return true;
+    return decode_up_to(media, key, key, image);
 }
 
 bool frame_cached(const MediaSession& media, int frame) {
