@@ -192,11 +192,12 @@ void show_advanced_frame(ViewSession& ws) {
 }
 
 void run_pass(ViewSession& ws, TrackerPool& pool, TrackingExecution execution) {
+    // Cleared first: what this pass says must not stand beside what an earlier pass said.
+    clear_status(ws.panel);
     const int frame = ws.media.current_frame;
     const std::vector<int> chosen = boxes_to_track(ws, frame);
     // Refused before anything changes: the selected trajectories and their later boxes stay.
     if (static_cast<int>(chosen.size()) > kSlots) {
-        clear_status(ws.panel);
         message_box(ws, "Number of boxes exceeds the tracking limit (%d)!", kSlots);
         return;
     }
@@ -216,8 +217,6 @@ void run_pass(ViewSession& ws, TrackerPool& pool, TrackingExecution execution) {
     FrameGt& current = edit.frame(frame);
     start_trackers(ws, pool, current, chosen, execution);
     const cv::Size size_before = ws.media.current_image.size();
-    // Cleared first: a message below must not stand beside what an earlier pass said.
-    clear_status(ws.panel);
     if (advance_frame(ws)) {
         show_advanced_frame(ws);
         if (image_size_changed(ws, size_before)) {
