@@ -275,13 +275,14 @@ void gt_save_as(Workspace& ws) {
 
 void gt_save(Workspace& ws) {
     if (gt_files_busy(ws)) return;
-    clear_status(ws.panel);
     const GtFileState& files = ws.gt_files;
     if (!(files.gt_loaded || files.gt_saved) || ws.options.format_index != files.gt_format_index ||
         ws.options.file_type != files.gt_file_type) {
         gt_save_as(ws);
         return;
     }
+    // Cleared here, as Save As clears it for itself.
+    clear_status(ws.panel);
     if (!ws.document.unsaved() || ws.document.sequence().size() == 0) return;
     const std::optional<GtCommandSetup> setup = start_gt_command(ws, false);
     if (!setup) return;
