@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -32,11 +30,10 @@ class JournalProblemTest : public testing::RecoveryFixture {
 // The disk is full from the start: the user hears of it once, at the first edit after it was
 // found, and goes on editing; a save and more edits do not say it again.
 TEST_F(JournalProblemTest, AFullDiskIsSaidOnceAndTheEditsGoOn) {
+    testing::FailingDisk disk;
+    disk.fail_with(ENOSPC);
     auto run = start_run();
-    run->ws.journal_options.writer.write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = ENOSPC;
-        return -1;
-    };
+    run->ws.journal_options.writer.write = disk.write();
     open_clip(*run);
     flush_journal(*run);  // the base was refused
     EXPECT_TRUE(run->platform.messages.empty()) << "said at the next refresh, not at once";
@@ -77,11 +74,10 @@ TEST_F(JournalProblemTest, AnOverflowingQueueIsSaidOnceWithoutWaitingForTheDisk)
 
 // Other media bring a new journal, whose problem is said again.
 TEST_F(JournalProblemTest, TheSameProblemIsSaidAgainForTheNextMedia) {
+    testing::FailingDisk disk;
+    disk.fail_with(EIO);
     auto run = start_run();
-    run->ws.journal_options.writer.write = [](int, const void*, std::size_t) -> ssize_t {
-        errno = EIO;
-        return -1;
-    };
+    run->ws.journal_options.writer.write = disk.write();
     open_clip(*run);
     flush_journal(*run);
     draw_boxes(*run, 1);
