@@ -22,13 +22,6 @@ using testing::ProgramRun;
 
 class JournalLifetimeTest : public testing::RecoveryFixture {
   protected:
-    void save_as(ProgramRun& run) {
-        fs::create_directories(dir.file("gt"));
-        run.platform.folder_answers.push_back(dir.file("gt"));
-        run_panel_command(run.ws, kGtSaveAs);
-        ASSERT_FALSE(run.ws.document.unsaved()) << run.platform.last_message();
-    }
-
     std::string other_clip() {
         const std::string path = dir.file("media/other.avi");
         if (!fs::exists(path)) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 namespace velmora {
 namespace {
 
-namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 class JournalProblemTest : public testing::RecoveryFixture {
@@ -43,10 +41,7 @@ TEST_F(JournalProblemTest, AFullDiskIsSaidOnceAndTheEditsGoOn) {
     EXPECT_EQ(run->ws.document.sequence()[0].count(), 4);
     EXPECT_TRUE(run->ws.document.unsaved());
 
-    fs::create_directories(dir.file("gt"));
-    run->platform.folder_answers.push_back(dir.file("gt"));
-    run_panel_command(run->ws, kGtSaveAs);
-    EXPECT_FALSE(run->ws.document.unsaved()) << run->platform.last_message();
+    save_as(*run);
     draw_boxes(*run, 2);
     flush_journal(*run);
     run_panel_command(run->ws, kUndo);

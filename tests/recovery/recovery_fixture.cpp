@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/media_open.h"
+#include "app/panel_commands.h"
 #include "journal/journal_location.h"
 #include "journal/media_identity.h"
 #include "platform/control_id.h"
@@ -65,6 +66,13 @@ void RecoveryFixture::add_box(ProgramRun& run, int frame, BoxRect rect, const st
     const WorkerPause pause(run.ws.worker);
     edit_frame(run.ws.document, frame,
                [&](FrameGt& gt) { ASSERT_GE(gt.append_new(-1, 0, -1, rect, label), 0); });
+}
+
+void RecoveryFixture::save_as(ProgramRun& run) {
+    fs::create_directories(dir.file("gt"));
+    run.platform.folder_answers.push_back(dir.file("gt"));
+    run_panel_command(run.ws, kGtSaveAs);
+    ASSERT_FALSE(run.ws.document.unsaved()) << run.platform.last_message();
 }
 
 void RecoveryFixture::flush_journal(ProgramRun& run) {

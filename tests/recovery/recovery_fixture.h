@@ -52,6 +52,10 @@ class RecoveryFixture : public ::testing::Test {
     // A box added on `frame`, with the view worker paused.
     void add_box(ProgramRun& run, int frame, BoxRect rect, const std::string& label = "car");
 
+    // "GT Save As ..." into the folder "gt"; the document must come out saved. A failed save
+    // stops only this call: a caller that cannot go on wraps it in ASSERT_NO_FATAL_FAILURE.
+    void save_as(ProgramRun& run);
+
     // Waits until the journal of the open media has written everything handed over.
     static void flush_journal(ProgramRun& run);
 

@@ -121,10 +121,7 @@ TEST_F(RecoveryQuestionTest, CancelKeepsTheJournalAsideUntilTheNextSave) {
     EXPECT_EQ(aside.journal->summary.edit_records, 2);
 
     add_box(*run, 4, {10, 10, 30, 30});
-    run->platform.folder_answers.push_back(dir.file("gt"));
-    fs::create_directories(dir.file("gt"));
-    run_panel_command(run->ws, kGtSaveAs);
-    ASSERT_FALSE(run->ws.document.unsaved()) << run->platform.last_message();
+    ASSERT_NO_FATAL_FAILURE(save_as(*run));
     flush_journal(*run);
     EXPECT_FALSE(fs::exists(discarded_of(clip)));
     EXPECT_FALSE(fs::exists(journal_of(clip)));
