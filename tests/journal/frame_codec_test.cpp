@@ -5,13 +5,32 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "journal/frame_codec.h"
 
 namespace velmora {
 namespace {
+
+std::string encoded(const FrameGt& frame, int index = 0) {
+    std::string bytes;
+    ByteWriter writer(bytes);
+    encode_frame(writer, index, frame);
+    writer.finish();
+    return bytes;
+}
+
+// The frame `bytes` decode to; none when they are refused.
+std::optional<FrameGt> decoded(std::string_view bytes) {
+    ByteReader reader(bytes);
+    std::uint32_t index = 0;
+    FrameGt frame;
+    if (!decode_frame(reader, index, frame)) return std::nullopt;
+    return frame;
+}
 
 // Field by field, floats by their bits, so that -0.0 and NaN must come back as they went.
 void expect_identical(const FrameGt& want, const FrameGt& got) {
@@ -145,33 +164,24 @@ class FrameRoundTripTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameRoundTripTest, DecodesToTheSameFrameAndNumber) {
     const FrameGt frame = GetParam().make();
-    std::string bytes;
-    ByteWriter writer(bytes);
-    encode_frame(writer, 2999, frame);
-    writer.finish();
+    const std::string bytes = encoded(frame, 2999);
     EXPECT_EQ(bytes.size(), encoded_frame_size(frame));
 
     ByteReader reader(bytes);
     std::uint32_t index = 0;
-    FrameGt decoded;
-    ASSERT_TRUE(decode_frame(reader, index, decoded));
+    FrameGt back;
+    ASSERT_TRUE(decode_frame(reader, index, back));
     EXPECT_TRUE(reader.at_end());
     EXPECT_EQ(index, 2999u);
-    expect_identical(frame, decoded);
+    expect_identical(frame, back);
 }
 
 // Every prefix of a frame is refused, and refused without reading past what it was given.
 TEST_P(FrameRoundTripTest, EveryPrefixIsRefused) {
-    std::string bytes;
-    ByteWriter writer(bytes);
-    encode_frame(writer, 3, GetParam().make());
-    writer.finish();
+    const std::string bytes = encoded(GetParam().make(), 3);
     for (std::size_t length = 0; length < bytes.size(); length += 1 + length / 64) {
-        const std::string prefix = bytes.substr(0, length);
-        ByteReader reader(prefix);
-        std::uint32_t index = 0;
-        FrameGt decoded;
-        EXPECT_FALSE(decode_frame(reader, index, decoded)) << "length " << length;
+        const std::string prefix = bytes.substr(0, length);  // a copy ends where the prefix does
+        EXPECT_FALSE(decoded(prefix)) << "length " << length;
     }
 }
 
@@ -188,17 +198,11 @@ TEST(FrameCodecTest, TrackerSlotsAndModifiedMarksAreNotKept) {
     frame.append_box(1, 0, 6, {1, 2, 30, 60}, "car");
     frame.set_rect(0, {2, 2, 30, 60}, false);
     ASSERT_TRUE(frame.modified(0));
-    std::string bytes;
-    ByteWriter writer(bytes);
-    encode_frame(writer, 0, frame);
-    writer.finish();
-    ByteReader reader(bytes);
-    std::uint32_t index = 0;
-    FrameGt decoded;
-    ASSERT_TRUE(decode_frame(reader, index, decoded));
-    EXPECT_EQ(decoded.tracker_slot(0), -1);
-    EXPECT_FALSE(decoded.modified(0));
-    EXPECT_EQ(decoded.box(0), frame.box(0));
+    const std::optional<FrameGt> back = decoded(encoded(frame));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->tracker_slot(0), -1);
+    EXPECT_FALSE(back->modified(0));
+    EXPECT_EQ(back->box(0), frame.box(0));
 }
 
 // Counts and lengths no bytes back are refused before anything is made room for; flag bits
@@ -206,16 +210,8 @@ TEST(FrameCodecTest, TrackerSlotsAndModifiedMarksAreNotKept) {
 TEST(FrameCodecTest, RefusesCountsLengthsAndFlagsTheBytesCannotBack) {
     FrameGt frame;
     frame.append_box(1, 0, -1, {1, 2, 30, 60}, "car");
-    std::string good;
-    ByteWriter writer(good);
-    encode_frame(writer, 0, frame);
-    writer.finish();
-    {
-        ByteReader reader(good);
-        std::uint32_t index = 0;
-        FrameGt decoded;
-        ASSERT_TRUE(decode_frame(reader, index, decoded));
-    }
+    const std::string good = encoded(frame);
+    ASSERT_TRUE(decoded(good));
     const std::size_t database_length = 16;
     const std::size_t frame_flags = 16 + 4 + 7 + 4 + 1;
     const std::size_t box_count = frame_flags + 1;
@@ -238,10 +234,7 @@ TEST(FrameCodecTest, RefusesCountsLengthsAndFlagsTheBytesCannotBack) {
         SCOPED_TRACE(damage.what);
         std::string bytes = good;
         bytes.replace(damage.offset, damage.bytes.size(), damage.bytes);
-        ByteReader reader(bytes);
-        std::uint32_t index = 0;
-        FrameGt decoded;
-        EXPECT_FALSE(decode_frame(reader, index, decoded));
+        EXPECT_FALSE(decoded(bytes));
     }
 }
 
